@@ -1,0 +1,113 @@
+#include "app/folder_copy.h"
+
+#include <vector>
+
+#include "app/run_state.h"
+#include "platform/platform.h"
+#include "textio/channels.h"
+
+namespace hwsdup {
+namespace {
+
+const ByteString kBatchFile = "copy.bat";
+constexpr std::uint32_t kUnwaitedCopyPause = 5000;
+constexpr std::int32_t kBatchChannel = 1;
+
+ByteString doublePercents(const ByteString& path) {
+  ByteString out;
+  for (char c : path) {
+    out.push_back(c);
+    if (c == '%') out.push_back('%');
+  }
+  return out;
+}
+
+// A double quote or a control byte cannot stand inside a quoted argument.
+bool fitsInQuotes(const ByteString& path) {
+  for (char c : path) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b == '"' || b < 0x20) return false;
+  }
+  return true;
+}
+
+bool nameListed(const ByteString& name) {
+  for (const ByteString& listed : run.listedNames)
+    if (listed == name) return true;
+  return false;
+}
+
+}  // namespace
+
+ByteString folderOf(const ByteString& path) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (sys().isLeadByte(c) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '\\' || c == '/') end = i + 1;
+  }
+  return path.substr(0, end);
+}
+
+void deriveProjectFolders() {
+  run.workspaceFolder = folderOf(run.workspacePath);
+  run.newFolder = concatText(run.workspaceFolder, run.newName);
+}
+
+NameCheck checkNewProject() {
+  if (!fitsInQuotes(sourceEntry().folder) || !fitsInQuotes(run.newFolder))
+    return NameCheck::UnusableCharacters;
+  if (nameListed(run.newName) ||
+      sys().pathKind(run.newFolder.c_str()) != PathKind::Missing)
+    return NameCheck::AlreadyUsed;
+  return NameCheck::Accepted;
+}
+
+ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
+  return "xcopy \"" + doublePercents(from) + "\" \"" + doublePercents(to) +
+         "\\\"\r\n";
+}
+
+bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
+  if (sys().pathKind(copy.c_str()) != PathKind::Folder) return false;
+  std::vector<FolderEntry> wanted, found;
+  if (!sys().listFolder(original.c_str(), &wanted) ||
+      !sys().listFolder(copy.c_str(), &found))
+    return false;
+  for (const FolderEntry& file : wanted) {
+    if (file.isFolder || file.leftOutByCopy) continue;
+    bool present = false;
+    for (const FolderEntry& copied : found)
+      if (!copied.isFolder && copied.name == file.name && copied.size == file.size)
+        present = true;
+    if (!present) return false;
+  }
+  return true;
+}
+
+bool copyProjectFolder() {
+  const ByteString& from = sourceEntry().folder;
+  bool written = openChannel(kBatchFile, kCreateWrite, kBatchChannel) &&
+                 writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
+  closeChannel(kBatchChannel);
+  if (written) {
+    SysHandle process = kInvalidHandle;
+    if (sys().shellOpen(kBatchFile.c_str(), &process)) {
+      // Wait for the copy to end; only a shell that gives no process
+      // leaves a fixed pause.
+      if (process != kInvalidHandle)
+        sys().waitForProcess(process);
+      else
+        sys().sleep(kUnwaitedCopyPause);
+    } else {
+      written = false;
+    }
+  }
+  sys().deleteFile(kBatchFile.c_str());
+  return written && folderCopyComplete(from, run.newFolder);
+}
+
+}  // namespace hwsdup

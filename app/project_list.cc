@@ -1,0 +1,71 @@
+#include "app/project_list.h"
+
+#include "text/messages.h"
+#include "text/number_format.h"
+#include "textio/channels.h"
+#include "textio/console.h"
+#include "textio/field_reader.h"
+#include "textio/input_targets.h"
+
+namespace hwsdup {
+namespace {
+
+const ByteString kProjectsMarker = "[PROJECTS]";
+const ByteString kInformationMarker = "[INFORMATION]";
+const ByteString kCrLf = "\r\n";
+constexpr std::int32_t kInputChannel = 1;
+
+}  // namespace
+
+ProjectEntry parseProjectLine(const ByteString& line) {
+  ProjectEntry entry;
+  ByteString* values[] = {&entry.name, &entry.folder, &entry.projectFile};
+  std::size_t position = 0;
+  for (ByteString* value : values) {
+    std::size_t open = line.find('"', position);
+    if (open == ByteString::npos) break;
+    std::size_t close = line.find('"', open + 1);
+    if (close == ByteString::npos) {
+      *value = line.substr(open + 1);
+      break;
+    }
+    *value = line.substr(open + 1, close - open - 1);
+    position = close + 1;
+  }
+  return entry;
+}
+
+void listWorkspaceProjects() {
+  openChannel(run.workspacePath, kRead, kInputChannel);
+  bool inProjectsSection = false;
+  bool tableFull = false;
+  do {
+    setSingleTarget(run.lineText);
+    // Nothing stored means the data has ended: the last field is not
+    // handled a second time.
+    if (readFields(kInputChannel) == 0) break;
+    if (findText(1, run.lineText, kProjectsMarker) != 0) {
+      inProjectsSection = true;
+      run.projectCount = 0;
+      continue;
+    }
+    if (findText(1, run.lineText, kInformationMarker) != 0)
+      inProjectsSection = false;
+    if (!inProjectsSection) continue;
+    ProjectEntry entry = parseProjectLine(run.lineText);
+    run.listedNames.push_back(entry.name);
+    if (run.projectCount >= kLastProjectRow) {
+      tableFull = true;
+      continue;
+    }
+    ++run.projectCount;
+    run.projectTable[static_cast<std::size_t>(run.projectCount)] = entry;
+    printText(numberToText(run.projectCount));
+    printText(" : ");
+    printText(concatText(entry.name, kCrLf));
+  } while (atEndOfChannel(kInputChannel) == 0);
+  closeChannel(kInputChannel);
+  if (tableFull) printText(concatText(kTooManyProjects, kCrLf));
+}
+
+}  // namespace hwsdup

@@ -1,0 +1,44 @@
+# The unit suite, built from the *_test.cc files beside their units, and the
+# end-to-end runs of the real executable.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+file(GLOB_RECURSE unit_test_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*_test.cc
+  ${CMAKE_SOURCE_DIR}/text/*_test.cc
+  ${CMAKE_SOURCE_DIR}/textio/*_test.cc
+  ${CMAKE_SOURCE_DIR}/app/*_test.cc)
+
+add_executable(hwsdup_tests ${unit_test_sources} tests/support/test_support.cc)
+target_include_directories(hwsdup_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(hwsdup_tests PRIVATE hwsdup_core GTest::gtest_main)
+target_compile_definitions(hwsdup_tests PRIVATE
+  HWSDUP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+include(GoogleTest)
+gtest_discover_tests(hwsdup_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# End-to-end: the real executable, answers fed through a pipe.
+if(CMAKE_CROSSCOMPILING)
+  set(e2e_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
+else()
+  set(e2e_runner "")
+endif()
+file(GLOB e2e_cases CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/cases/*.case)
+foreach(case_file ${e2e_cases})
+  get_filename_component(case_name ${case_file} NAME_WE)
+  add_test(NAME e2e.${case_name}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_case.sh
+            ${case_file} $<TARGET_FILE:hwsdup> "${e2e_runner}")
+endforeach()
+
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_FOUND)
+    add_test(NAME messages.readable_forms
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/check_messages.py
+              ${CMAKE_SOURCE_DIR}/text/messages.inc)
+  endif()
+endif()

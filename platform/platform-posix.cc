@@ -1,0 +1,378 @@
+// POSIX backend: does what the Win32 calls do, close enough that the tool
+// behaves the same on both.
+//
+// - Paths may use backslashes; they become slashes here (the second byte of
+//   a Shift-JIS character is left alone).
+// - Files are opened without sharing: a table of the files this process
+//   holds open makes every second open, copy, move or delete of them fail.
+// - Opening "copy.bat" through the shell starts a child process that
+//   carries out its one xcopy line.
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "platform/copy_line.h"
+
+namespace hwsdup {
+namespace {
+
+bool posixIsLeadByte(unsigned char byte) {
+  // Code page 932, the code page of the tool's own texts.
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::string toPosixPath(const char* path) {
+  std::string out;
+  for (const char* p = path; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (posixIsLeadByte(c) && p[1] != '\0') {
+      out.push_back(*p);
+      out.push_back(*++p);
+    } else {
+      out.push_back(c == '\\' ? '/' : *p);
+    }
+  }
+  return out;
+}
+
+using FileKey = std::pair<dev_t, ino_t>;
+
+// Files held open by this process, by descriptor.
+std::map<int, FileKey>& heldFiles() {
+  static std::map<int, FileKey> held;
+  return held;
+}
+
+bool isHeld(const FileKey& key) {
+  for (const auto& entry : heldFiles())
+    if (entry.second == key) return true;
+  return false;
+}
+
+bool pathIsHeld(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return isHeld({st.st_dev, st.st_ino});
+}
+
+SysHandle posixGetStdHandle(StdStream stream) {
+  return stream == StdStream::Output ? STDOUT_FILENO : STDIN_FILENO;
+}
+
+SysHandle posixCreateFile(const char* rawPath, std::uint32_t access,
+                          std::uint32_t disposition) {
+  std::string path = toPosixPath(rawPath);
+  bool reading = (access & kGenericRead) != 0;
+  bool writing = (access & kGenericWrite) != 0;
+  if (!reading && !writing) return kInvalidHandle;
+  int flags = O_CLOEXEC | (reading && writing ? O_RDWR
+                           : writing          ? O_WRONLY
+                                              : O_RDONLY);
+  switch (disposition) {
+    case kCreateAlways:
+    case kOpenAlways:
+      flags |= O_CREAT;
+      break;
+    case kOpenExisting:
+      break;
+    default:
+      return kInvalidHandle;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return kInvalidHandle;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      isHeld({st.st_dev, st.st_ino})) {
+    ::close(fd);
+    return kInvalidHandle;
+  }
+  // Emptied only once the sharing test has passed, as CREATE_ALWAYS does.
+  if (disposition == kCreateAlways && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return kInvalidHandle;
+  }
+  heldFiles()[fd] = {st.st_dev, st.st_ino};
+  return fd;
+}
+
+bool posixReadFile(SysHandle h, void* buffer, std::uint32_t count,
+                   std::uint32_t* done) {
+  *done = 0;
+  if (h < 0) return false;
+  ssize_t got;
+  do {
+    got = ::read(static_cast<int>(h), buffer, count);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return false;
+  *done = static_cast<std::uint32_t>(got);
+  return true;
+}
+
+bool posixWriteFile(SysHandle h, const void* data, std::uint32_t count,
+                    std::uint32_t* done) {
+  *done = 0;
+  if (h < 0) return false;
+  const char* p = static_cast<const char*>(data);
+  while (*done < count) {
+    ssize_t put = ::write(static_cast<int>(h), p + *done, count - *done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    *done += static_cast<std::uint32_t>(put);
+  }
+  return true;
+}
+
+std::uint32_t posixSetFilePointer(SysHandle h, std::int32_t distance,
+                                  SeekOrigin origin) {
+  if (h < 0) return kInvalidFilePosition;
+  int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+               : origin == SeekOrigin::Current ? SEEK_CUR
+                                               : SEEK_END;
+  off_t at = ::lseek(static_cast<int>(h), distance, whence);
+  if (at < 0 || at >= static_cast<off_t>(kInvalidFilePosition))
+    return kInvalidFilePosition;
+  return static_cast<std::uint32_t>(at);
+}
+
+std::uint32_t posixGetFileSize(SysHandle h) {
+  struct stat st;
+  if (h < 0 || ::fstat(static_cast<int>(h), &st) != 0 ||
+      st.st_size >= static_cast<off_t>(kInvalidFilePosition))
+    return kInvalidFilePosition;
+  return static_cast<std::uint32_t>(st.st_size);
+}
+
+bool posixCloseHandle(SysHandle h) {
+  if (h < 0) return false;
+  int fd = static_cast<int>(h);
+  heldFiles().erase(fd);
+  return ::close(fd) == 0;
+}
+
+// Copies one regular file's bytes and mode; used by CopyFile and by the
+// copy child.
+bool copyFileBytes(const std::string& from, const std::string& to,
+                   bool failIfExists) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  if (failIfExists) flags |= O_EXCL;
+  int out = ::open(to.c_str(), flags, st.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    for (ssize_t put = 0; put < got;) {
+      ssize_t n = ::write(out, buffer + put, static_cast<size_t>(got - put));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = false;
+        break;
+      }
+      put += n;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+bool posixCopyFile(const char* rawFrom, const char* rawTo, bool failIfExists) {
+  std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
+  if (pathIsHeld(from) || pathIsHeld(to)) return false;
+  return copyFileBytes(from, to, failIfExists);
+}
+
+bool posixDeleteFile(const char* rawPath) {
+  std::string path = toPosixPath(rawPath);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (pathIsHeld(path)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool posixMoveFileReplace(const char* rawFrom, const char* rawTo) {
+  std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
+  if (pathIsHeld(from) || pathIsHeld(to)) return false;
+  struct stat st;
+  if (::stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  // Make the new name durable, as MOVEFILE_WRITE_THROUGH does.
+  std::size_t slash = to.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+PathKind posixPathKind(const char* rawPath) {
+  std::string path = toPosixPath(rawPath);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return false;
+  while (struct dirent* item = ::readdir(dir)) {
+    std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::stat((path + "/" + name).c_str(), &st) != 0) continue;
+    FolderEntry entry;
+    entry.name = name;
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.size = static_cast<std::uint64_t>(st.st_size);
+    // Only regular files are copied; anything else is left out.
+    entry.leftOutByCopy = !entry.isFolder && !S_ISREG(st.st_mode);
+    entries->push_back(entry);
+  }
+  ::closedir(dir);
+  return true;
+}
+
+bool posixListFolder(const char* rawPath, std::vector<FolderEntry>* entries) {
+  return listFolderAt(toPosixPath(rawPath), entries);
+}
+
+bool makeFolders(const std::string& path) {
+  for (std::size_t i = 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    std::string part = path.substr(0, i);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The copy child: the source folder's own files, not its subfolders, go into
+// the destination folder, which is created when missing.
+int runCopyBatch(const std::string& batchPath) {
+  std::string content;
+  int fd = ::open(batchPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 1;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+    content.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  std::string rawFrom, rawTo;
+  if (!parseCopyLine(content, &rawFrom, &rawTo)) return 1;
+  std::string from = toPosixPath(rawFrom.c_str());
+  std::string to = toPosixPath(rawTo.c_str());
+  while (to.size() > 1 && to.back() == '/') to.pop_back();
+  std::vector<FolderEntry> entries;
+  if (!listFolderAt(from, &entries)) return 4;
+  if (!makeFolders(to)) return 4;
+  int status = 0;
+  for (const FolderEntry& entry : entries) {
+    if (entry.isFolder || entry.leftOutByCopy) continue;
+    if (!copyFileBytes(from + "/" + entry.name, to + "/" + entry.name, false))
+      status = 4;
+  }
+  return status;
+}
+
+bool posixShellOpen(const char* rawFile, SysHandle* process) {
+  *process = kInvalidHandle;
+  std::string file = toPosixPath(rawFile);
+  if (::access(file.c_str(), R_OK) != 0) return false;
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) ::_exit(runCopyBatch(file));
+  *process = child;
+  return true;
+}
+
+bool posixWaitForProcess(SysHandle process) {
+  if (process <= 0) return false;
+  int status = 0;
+  pid_t done;
+  do {
+    done = ::waitpid(static_cast<pid_t>(process), &status, 0);
+  } while (done < 0 && errno == EINTR);
+  return done == static_cast<pid_t>(process);
+}
+
+void posixSleep(std::uint32_t milliseconds) {
+  struct timespec left = {static_cast<time_t>(milliseconds / 1000),
+                          static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void posixExitProcess(std::uint32_t code) {
+  std::fflush(nullptr);
+  std::exit(static_cast<int>(code));
+}
+
+int posixCompareString(const char* left, int leftLength, const char* right,
+                       int rightLength) {
+  if (leftLength < 0 || rightLength < 0) return 0;
+  int common = leftLength < rightLength ? leftLength : rightLength;
+  for (int i = 0; i < common; ++i) {
+    unsigned char a = static_cast<unsigned char>(left[i]);
+    unsigned char b = static_cast<unsigned char>(right[i]);
+    if (a != b) return a < b ? 1 : 3;
+  }
+  if (leftLength == rightLength) return 2;
+  return leftLength < rightLength ? 1 : 3;
+}
+
+void posixCharUpper(char* text) {
+  for (char* p = text; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+}
+
+int posixFormatInteger(char* out, const char* format, std::int32_t value) {
+  // wsprintfA writes at most 1024 bytes.
+  return std::snprintf(out, 1024, format, static_cast<int>(value));
+}
+
+}  // namespace
+
+const SystemCalls& nativeSystemCalls() {
+  static const SystemCalls calls = {
+      posixGetStdHandle,    posixCreateFile,     posixReadFile,
+      posixWriteFile,       posixSetFilePointer, posixGetFileSize,
+      posixCloseHandle,     posixCopyFile,       posixDeleteFile,
+      posixMoveFileReplace, posixPathKind,       posixListFolder,
+      posixShellOpen,       posixWaitForProcess, posixSleep,
+      posixExitProcess,     posixCompareString,  posixCharUpper,
+      posixFormatInteger,   posixIsLeadByte,
+  };
+  return calls;
+}
+
+}  // namespace hwsdup

@@ -1,0 +1,161 @@
+// Win32 backend: each entry is the documented system call, with the
+// arguments the tool has always passed.
+#include "platform/platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace hwsdup {
+namespace {
+
+HANDLE toHandle(SysHandle h) { return reinterpret_cast<HANDLE>(h); }
+SysHandle fromHandle(HANDLE h) { return reinterpret_cast<SysHandle>(h); }
+
+SysHandle winGetStdHandle(StdStream stream) {
+  return fromHandle(GetStdHandle(stream == StdStream::Output
+                                     ? STD_OUTPUT_HANDLE
+                                     : STD_INPUT_HANDLE));
+}
+
+SysHandle winCreateFile(const char* path, std::uint32_t access,
+                        std::uint32_t disposition) {
+  return fromHandle(CreateFileA(path, access, 0, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool winReadFile(SysHandle h, void* buffer, std::uint32_t count,
+                 std::uint32_t* done) {
+  DWORD got = 0;
+  BOOL ok = ReadFile(toHandle(h), buffer, count, &got, nullptr);
+  *done = got;
+  return ok != FALSE;
+}
+
+bool winWriteFile(SysHandle h, const void* data, std::uint32_t count,
+                  std::uint32_t* done) {
+  DWORD put = 0;
+  BOOL ok = WriteFile(toHandle(h), data, count, &put, nullptr);
+  *done = put;
+  return ok != FALSE;
+}
+
+std::uint32_t winSetFilePointer(SysHandle h, std::int32_t distance,
+                                SeekOrigin origin) {
+  return SetFilePointer(toHandle(h), distance, nullptr,
+                        static_cast<DWORD>(origin));
+}
+
+std::uint32_t winGetFileSize(SysHandle h) {
+  return GetFileSize(toHandle(h), nullptr);
+}
+
+bool winCloseHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
+
+bool winCopyFile(const char* from, const char* to, bool failIfExists) {
+  return CopyFileA(from, to, failIfExists ? TRUE : FALSE) != FALSE;
+}
+
+bool winDeleteFile(const char* path) { return DeleteFileA(path) != FALSE; }
+
+bool winMoveFileReplace(const char* from, const char* to) {
+  return MoveFileExA(from, to,
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         FALSE;
+}
+
+PathKind winPathKind(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder
+                                                 : PathKind::File;
+}
+
+bool winListFolder(const char* path, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  std::string pattern = path;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
+    pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    FolderEntry entry;
+    entry.name = name;
+    entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
+                 found.nFileSizeLow;
+    entry.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.leftOutByCopy =
+        (found.dwFileAttributes &
+         (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    entries->push_back(entry);
+  } while (FindNextFileA(search, &found));
+  bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  FindClose(search);
+  return complete;
+}
+
+bool winShellOpen(const char* file, SysHandle* process) {
+  SHELLEXECUTEINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+  info.lpVerb = "open";
+  info.lpFile = file;
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExA(&info)) {
+    *process = kInvalidHandle;
+    return false;
+  }
+  *process = info.hProcess ? fromHandle(info.hProcess) : kInvalidHandle;
+  return true;
+}
+
+bool winWaitForProcess(SysHandle process) {
+  bool waited = WaitForSingleObject(toHandle(process), INFINITE) ==
+                WAIT_OBJECT_0;
+  CloseHandle(toHandle(process));
+  return waited;
+}
+
+void winSleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
+
+void winExitProcess(std::uint32_t code) { ExitProcess(code); }
+
+int winCompareString(const char* left, int leftLength, const char* right,
+                     int rightLength) {
+  return CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, left, leftLength, right,
+                        rightLength);
+}
+
+void winCharUpper(char* text) { CharUpperA(text); }
+
+int winFormatInteger(char* out, const char* format, std::int32_t value) {
+  return wsprintfA(out, format, static_cast<int>(value));
+}
+
+bool winIsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
+}  // namespace
+
+const SystemCalls& nativeSystemCalls() {
+  static const SystemCalls calls = {
+      winGetStdHandle,   winCreateFile,      winReadFile,
+      winWriteFile,      winSetFilePointer,  winGetFileSize,
+      winCloseHandle,    winCopyFile,        winDeleteFile,
+      winMoveFileReplace, winPathKind,       winListFolder,
+      winShellOpen,      winWaitForProcess,  winSleep,
+      winExitProcess,    winCompareString,   winCharUpper,
+      winFormatInteger,  winIsLeadByte,
+  };
+  return calls;
+}
+
+}  // namespace hwsdup

@@ -1,0 +1,72 @@
+// Helpers shared by the unit tests: byte comparisons that show hex, scratch
+// folders, and an in-process run of the whole dialogue with a fake console.
+#ifndef HWSDUP_TESTS_SUPPORT_TEST_SUPPORT_H
+#define HWSDUP_TESTS_SUPPORT_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hwsdup {
+namespace testing_support {
+
+std::string hexBytes(const std::string& bytes);
+
+// Passes when the two are the same bytes; a failure shows both in hex.
+::testing::AssertionResult sameBytes(const std::string& expected,
+                                     const std::string& actual);
+#define EXPECT_BYTES(expected, actual) \
+  EXPECT_TRUE(::hwsdup::testing_support::sameBytes((expected), (actual)))
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // The folder's path with its separator at the end.
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + name; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  void makeFolder(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
+bool pathExists(const std::string& path);
+// The path separator tests build paths with.
+extern const char kSeparator;
+
+// What an in-process run of the dialogue did.
+struct RunOutcome {
+  std::string output;
+  std::uint32_t exitCode = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> sleeps;
+};
+
+// Runs the whole dialogue from a clean run state, with `input` as standard
+// input (delivered as a pipe delivers it), no real sleeping, and the exit
+// caught. The working directory is `workingFolder` when given.
+RunOutcome runDialogueWith(const std::string& input,
+                           const std::string& workingFolder = "");
+
+// Puts the live system call table back to the backend's own on scope exit.
+class SystemCallsGuard {
+ public:
+  SystemCallsGuard();
+  ~SystemCallsGuard();
+};
+
+}  // namespace testing_support
+}  // namespace hwsdup
+
+#endif  // HWSDUP_TESTS_SUPPORT_TEST_SUPPORT_H

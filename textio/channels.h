@@ -1,0 +1,45 @@
+// Numbered file channels: a file is opened on a channel number in one of four
+// modes, then written, read field by field (field_reader.h), tested for its
+// end and closed. Files are held without sharing while a channel is open.
+#ifndef HWSDUP_TEXTIO_CHANNELS_H
+#define HWSDUP_TEXTIO_CHANNELS_H
+
+#include <cstdint>
+
+#include "text/byte_string.h"
+
+namespace hwsdup {
+
+enum OpenMode : std::int32_t {
+  kReadWrite = 0,    // open or create, contents kept
+  kRead = 1,         // the file must exist
+  kCreateWrite = 2,  // create, or empty an existing file
+  kAppend = 3,       // open or create, position at the end
+};
+
+constexpr std::int32_t kFirstChannel = 1;
+constexpr std::int32_t kLastChannel = 256;
+
+// Opens `name` on the channel, replacing the slot's handle. A failed open
+// leaves a channel that acts as an empty file that cannot be read or
+// written. Returns whether the file was opened; a channel number outside
+// 1 to 256 opens nothing.
+bool openChannel(const ByteString& name, std::int32_t mode,
+                 std::int32_t channel);
+// Writes the bytes at the current position. Returns whether all were
+// written.
+bool writeChannel(std::int32_t channel, const ByteString& text);
+// 0 while there is more to read, -1 at or past the end.
+std::int32_t atEndOfChannel(std::int32_t channel);
+// Closes the file and empties the slot; an empty slot is left alone.
+void closeChannel(std::int32_t channel);
+
+// For the reader: the channel's next byte, and a step back over the byte
+// just read.
+enum class ByteRead { Byte, End, Failed };
+ByteRead readChannelByte(std::int32_t channel, unsigned char* byte);
+void stepBackChannel(std::int32_t channel);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_TEXTIO_CHANNELS_H

@@ -1,0 +1,103 @@
+#include "textio/console.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "textio/input_targets.h"
+#include "text/messages.h"
+
+namespace hwsdup {
+namespace {
+
+constexpr std::size_t kLineLimit = 1024;
+
+SysHandle standardOutput = kInvalidHandle;
+SysHandle standardInput = kInvalidHandle;
+// Bytes read from standard input beyond the line last taken. A pipe or a
+// file can deliver several answers in one read.
+ByteString pendingInput;
+bool inputEnded = false;
+
+// Takes the next line: the bytes up to and including the first LF, or
+// kLineLimit bytes when no LF comes first, or what is left at the end of
+// input. False when nothing is left.
+bool nextLine(ByteString* line) {
+  for (;;) {
+    std::size_t lf = pendingInput.find('\n');
+    if (lf != ByteString::npos && lf < kLineLimit) {
+      *line = pendingInput.substr(0, lf + 1);
+      pendingInput.erase(0, lf + 1);
+      return true;
+    }
+    if (pendingInput.size() >= kLineLimit || (inputEnded && !pendingInput.empty())) {
+      std::size_t take = pendingInput.size() < kLineLimit ? pendingInput.size() : kLineLimit;
+      *line = pendingInput.substr(0, take);
+      pendingInput.erase(0, take);
+      return true;
+    }
+    if (inputEnded) return false;
+    char buffer[kLineLimit];
+    std::uint32_t got = 0;
+    if (!sys().readFile(standardInput, buffer, sizeof buffer, &got) || got == 0)
+      inputEnded = true;
+    else
+      pendingInput.append(buffer, got);
+  }
+}
+
+// Drops the line end that is there (CR LF or LF), and everything from a
+// zero byte on.
+ByteString answerText(ByteString line) {
+  if (!line.empty() && line.back() == '\n') {
+    line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  std::size_t zero = line.find('\0');
+  if (zero != ByteString::npos) line.erase(zero);
+  return line;
+}
+
+}  // namespace
+
+void initConsole() {
+  standardOutput = sys().getStdHandle(StdStream::Output);
+  standardInput = sys().getStdHandle(StdStream::Input);
+  pendingInput.clear();
+  inputEnded = false;
+}
+
+void printText(const ByteString& text) {
+  std::uint32_t done = 0;
+  sys().writeFile(standardOutput, text.data(),
+                  static_cast<std::uint32_t>(text.size()), &done);
+}
+
+PromptResult promptInput(const ByteString& prompt) {
+  const int targets = inputTargetCount();
+  for (;;) {
+    printText(prompt);
+    ByteString line;
+    if (!nextLine(&line)) return PromptResult::InputEnded;
+    ByteString answer = answerText(line);
+    std::size_t position = 0;
+    for (int target = 0;; ++target) {
+      std::size_t comma = answer.find(',', position);
+      std::size_t end = comma == ByteString::npos ? answer.size() : comma;
+      storeField(answer.substr(position, end - position).c_str(),
+                 inputTargetList[static_cast<std::size_t>(target)]);
+      bool moreTargets = target + 1 < targets;
+      if (comma != ByteString::npos && !moreTargets) {
+        printText(concatText(kTooManyItems, charText(10)));
+        break;
+      }
+      if (comma == ByteString::npos) {
+        if (!moreTargets) return PromptResult::Answered;
+        printText(concatText(kTooFewItems, charText(10)));
+        break;
+      }
+      position = comma + 1;
+    }
+  }
+}
+
+}  // namespace hwsdup

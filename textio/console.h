@@ -1,0 +1,26 @@
+// Console output and prompted input.
+#ifndef HWSDUP_TEXTIO_CONSOLE_H
+#define HWSDUP_TEXTIO_CONSOLE_H
+
+#include "text/byte_string.h"
+
+namespace hwsdup {
+
+// Takes the standard output and input handles; called once at start-up. It
+// also forgets input that an earlier run left unread.
+void initConsole();
+
+// Writes the bytes exactly as they are.
+void printText(const ByteString& text);
+
+enum class PromptResult { Answered, InputEnded };
+
+// Prints the prompt and reads one line into the targets of inputTargetList,
+// one comma-separated item each. A wrong number of items is reported and
+// the prompt shown again. Ends with InputEnded when standard input has no
+// more lines.
+PromptResult promptInput(const ByteString& prompt);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_TEXTIO_CONSOLE_H

@@ -1,0 +1,36 @@
+// Whole lines, for rewriting a file without disturbing its layout: a line is
+// cut into fields exactly as the field reader cuts it, each field may be
+// edited, and every byte between the fields (leading blanks, commas, NULs)
+// is put back as it was.
+#ifndef HWSDUP_TEXTIO_LINE_FIELDS_H
+#define HWSDUP_TEXTIO_LINE_FIELDS_H
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "text/byte_string.h"
+
+namespace hwsdup {
+
+// Reads the next line from the channel: the bytes before the next LF,
+// without that LF and a CR just before it. A last line without a line end
+// that holds only blanks is no line, as the field reader stores nothing
+// for it. False when no line is left.
+bool readLine(std::int32_t channel, ByteString* line);
+
+struct FieldSpan {
+  std::size_t start;   // 0-based
+  std::size_t length;
+};
+
+// The fields of a line (string fields, as readFields gives them).
+std::vector<FieldSpan> lineFieldSpans(const ByteString& line);
+
+// The line with `edit` applied to each of its fields.
+ByteString editLineFields(const ByteString& line,
+                          const std::function<void(ByteString&)>& edit);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_TEXTIO_LINE_FIELDS_H
