@@ -1,0 +1,4 @@
+/* motor: main.c */
+#include "motor.h"
+
+int motor_main(void) { return 0; }

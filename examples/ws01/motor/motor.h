@@ -1,0 +1,3 @@
+/* motor.h */
+#pragma once
+void motor_start(void);
