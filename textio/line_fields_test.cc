@@ -1,0 +1,89 @@
+#include "textio/line_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+#include "textio/channels.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::ScratchFolder;
+
+// A literal's bytes, zero bytes included.
+template <std::size_t N>
+std::string literal(const char (&text)[N]) { return std::string(text, N - 1); }
+
+// Marks every field, so that the tests see where the fields are.
+void bracket(ByteString& field) { field = "<" + field + ">"; }
+
+struct EditCase {
+  std::string line;
+  std::string edited;
+};
+
+TEST(EditLineFields, KeepsEveryByteBetweenFields) {
+  const EditCase cases[] = {
+      {"abc", "<abc>"},
+      {"", ""},
+      {"   ", "   "},
+      {"  abc", "  <abc>"},
+      {"a,b", "<a>,<b>"},
+      {"[A, B]", "<[A>, <B]>"},
+      {"[A,B,C]", "<[A>,<B>,<C]>"},
+      {"a,", "<a>,"},
+      {"a,  ", "<a>,  "},
+      {"\"x,y\" ,z", "<\"x,y\" >,<z>"},
+      {std::string("a\0b", 3), std::string("<a>\0<b>", 7)},
+      {"a\rb", "<a\rb>"},
+      {"\t\"-cpu=sh2a\",  -debug ", "\t<\"-cpu=sh2a\">,  <-debug >"},
+  };
+  for (const EditCase& c : cases)
+    EXPECT_BYTES(c.edited, editLineFields(c.line, bracket)) << testing_support::hexBytes(c.line);
+}
+
+TEST(EditLineFields, AnUneditedLineComesBackWhole) {
+  const std::string line = literal(" \t\"a\", b ,,\"c,d\" e\0f\rg, ");
+  EXPECT_BYTES(line, editLineFields(line, [](ByteString&) {}));
+}
+
+class ReadLineTest : public ::testing::Test {
+ protected:
+  void TearDown() override { closeChannel(1); }
+  ScratchFolder folder;
+};
+
+TEST_F(ReadLineTest, LinesEndAtLfAndLoseTheirLineEnd) {
+  folder.write("f", literal("one\r\ntwo\n\r\nthree\r\r\n  four\rfour  \r\n\0x\nlast"));
+  ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
+  const std::string expected[] = {"one", "two", "", "three\r", "  four\rfour  ",
+                                  std::string("\0x", 2), "last"};
+  ByteString line;
+  for (const std::string& want : expected) {
+    ASSERT_TRUE(readLine(1, &line));
+    EXPECT_BYTES(want, line);
+  }
+  EXPECT_FALSE(readLine(1, &line));
+  EXPECT_EQ(-1, atEndOfChannel(1));
+}
+
+TEST_F(ReadLineTest, TrailingBlanksAfterTheLastLineAreNoLine) {
+  folder.write("f", "abc\r\n \t ");
+  ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
+  ByteString line;
+  ASSERT_TRUE(readLine(1, &line));
+  EXPECT_EQ(0, atEndOfChannel(1));
+  EXPECT_FALSE(readLine(1, &line));
+  EXPECT_EQ("abc", line);
+  EXPECT_EQ(-1, atEndOfChannel(1));
+}
+
+TEST_F(ReadLineTest, AFailedChannelHasNoLines) {
+  openChannel(folder.file("missing"), kRead, 1);
+  ByteString line = "kept";
+  EXPECT_FALSE(readLine(1, &line));
+  EXPECT_EQ("kept", line);
+}
+
+}  // namespace
+}  // namespace hwsdup
