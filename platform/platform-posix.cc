@@ -241,6 +241,10 @@ PathKind posixPathKind(const char* rawPath) {
   return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
+bool posixCreateFolder(const char* rawPath) {
+  return ::mkdir(toPosixPath(rawPath).c_str(), 0777) == 0;
+}
+
 bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
   entries->clear();
   DIR* dir = ::opendir(path.c_str());
@@ -367,7 +371,8 @@ const SystemCalls& nativeSystemCalls() {
       posixGetStdHandle,    posixCreateFile,     posixReadFile,
       posixWriteFile,       posixSetFilePointer, posixGetFileSize,
       posixCloseHandle,     posixCopyFile,       posixDeleteFile,
-      posixMoveFileReplace, posixPathKind,       posixListFolder,
+      posixMoveFileReplace, posixPathKind,       posixCreateFolder,
+      posixListFolder,
       posixShellOpen,       posixWaitForProcess, posixSleep,
       posixExitProcess,     posixCompareString,  posixCharUpper,
       posixFormatInteger,   posixIsLeadByte,

@@ -75,6 +75,10 @@ PathKind winPathKind(const char* path) {
                                                  : PathKind::File;
 }
 
+bool winCreateFolder(const char* path) {
+  return CreateDirectoryA(path, nullptr) != FALSE;
+}
+
 bool winListFolder(const char* path, std::vector<FolderEntry>* entries) {
   entries->clear();
   std::string pattern = path;
@@ -150,7 +154,8 @@ const SystemCalls& nativeSystemCalls() {
       winGetStdHandle,   winCreateFile,      winReadFile,
       winWriteFile,      winSetFilePointer,  winGetFileSize,
       winCloseHandle,    winCopyFile,        winDeleteFile,
-      winMoveFileReplace, winPathKind,       winListFolder,
+      winMoveFileReplace, winPathKind,       winCreateFolder,
+      winListFolder,
       winShellOpen,      winWaitForProcess,  winSleep,
       winExitProcess,    winCompareString,   winCharUpper,
       winFormatInteger,  winIsLeadByte,

@@ -63,6 +63,8 @@ struct SystemCalls {
   // Puts `from` in the place of `to` in one step, replacing it.
   bool (*moveFileReplace)(const char* from, const char* to);
   PathKind (*pathKind)(const char* path);
+  // Creates one folder; its parent must exist.
+  bool (*createFolder)(const char* path);
   bool (*listFolder)(const char* path, std::vector<FolderEntry>* entries);
 
   // Has the system shell open a file with the verb "open" in a normal

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "app/run_sequence.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
+#include "textio/console.h"
 
 namespace hwsdup {
 namespace testing_support {
@@ -72,25 +72,39 @@ bool ScratchFolder::exists(const std::string& name) const {
   return pathExists(file(name));
 }
 
+// Files and folders are made through the platform layer, so that names
+// are bytes in the ANSI code page on every system, as the tool sees them.
 void ScratchFolder::makeFolder(const std::string& name) const {
-  fs::create_directories(fs::path(file(name)));
+  std::string path = file(name);
+  for (std::size_t i = path_.size(); i <= path.size(); ++i)
+    if (i == path.size() || path[i] == kSeparator)
+      nativeSystemCalls().createFolder(path.substr(0, i).c_str());
 }
 
 std::string readFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  const SystemCalls& calls = nativeSystemCalls();
+  SysHandle file = calls.createFile(path.c_str(), kGenericRead, kOpenExisting);
+  std::string bytes;
+  if (file == kInvalidHandle) return bytes;
+  char buffer[65536];
+  std::uint32_t got = 0;
+  while (calls.readFile(file, buffer, sizeof buffer, &got) && got > 0)
+    bytes.append(buffer, got);
+  calls.closeHandle(file);
+  return bytes;
 }
 
 void writeFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const SystemCalls& calls = nativeSystemCalls();
+  SysHandle file = calls.createFile(path.c_str(), kGenericWrite, kCreateAlways);
+  ASSERT_NE(kInvalidHandle, file) << path;
+  std::uint32_t done = 0;
+  calls.writeFile(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &done);
+  calls.closeHandle(file);
 }
 
 bool pathExists(const std::string& path) {
-  std::error_code ignored;
-  return fs::exists(fs::path(path), ignored);
+  return nativeSystemCalls().pathKind(path.c_str()) != PathKind::Missing;
 }
 
 SystemCallsGuard::SystemCallsGuard() { sys() = nativeSystemCalls(); }
@@ -100,70 +114,76 @@ namespace {
 
 constexpr SysHandle kFakeOutput = 0x5EED0001;
 constexpr SysHandle kFakeInput = 0x5EED0002;
+FakeConsole* liveConsole = nullptr;
 
 struct ExitCalled {
   std::uint32_t code;
 };
 
-std::string fakeInput;
-std::size_t fakeInputTaken = 0;
-RunOutcome* currentOutcome = nullptr;
-
-SysHandle fakeGetStdHandle(StdStream stream) {
-  return stream == StdStream::Output ? kFakeOutput : kFakeInput;
-}
-
-bool fakeReadFile(SysHandle h, void* buffer, std::uint32_t count,
-                  std::uint32_t* done) {
-  if (h != kFakeInput) return nativeSystemCalls().readFile(h, buffer, count, done);
-  std::size_t left = fakeInput.size() - fakeInputTaken;
-  std::size_t take = left < count ? left : count;
-  fakeInput.copy(static_cast<char*>(buffer), take, fakeInputTaken);
-  fakeInputTaken += take;
-  *done = static_cast<std::uint32_t>(take);
-  return true;
-}
-
-bool fakeWriteFile(SysHandle h, const void* data, std::uint32_t count,
-                   std::uint32_t* done) {
-  if (h != kFakeOutput) return nativeSystemCalls().writeFile(h, data, count, done);
-  currentOutcome->output.append(static_cast<const char*>(data), count);
-  *done = count;
-  return true;
-}
-
-void fakeSleep(std::uint32_t milliseconds) {
-  currentOutcome->sleeps.push_back(milliseconds);
-}
-
 void fakeExit(std::uint32_t code) { throw ExitCalled{code}; }
 
 }  // namespace
 
+struct FakeConsoleCalls {
+  static SysHandle getStdHandle(StdStream stream) {
+    return stream == StdStream::Output ? kFakeOutput : kFakeInput;
+  }
+  static bool readFile(SysHandle h, void* buffer, std::uint32_t count,
+                       std::uint32_t* done) {
+    if (h != kFakeInput) return liveConsole->saved_.readFile(h, buffer, count, done);
+    FakeConsole& console = *liveConsole;
+    std::size_t left = console.input_.size() - console.inputTaken_;
+    std::size_t take = left < count ? left : count;
+    console.input_.copy(static_cast<char*>(buffer), take, console.inputTaken_);
+    console.inputTaken_ += take;
+    *done = static_cast<std::uint32_t>(take);
+    return true;
+  }
+  static bool writeFile(SysHandle h, const void* data, std::uint32_t count,
+                        std::uint32_t* done) {
+    if (h != kFakeOutput) return liveConsole->saved_.writeFile(h, data, count, done);
+    liveConsole->output_.append(static_cast<const char*>(data), count);
+    *done = count;
+    return true;
+  }
+  static void sleep(std::uint32_t milliseconds) {
+    liveConsole->sleeps_.push_back(milliseconds);
+  }
+};
+
+FakeConsole::FakeConsole(const std::string& input)
+    : saved_(sys()), input_(input) {
+  liveConsole = this;
+  sys().getStdHandle = FakeConsoleCalls::getStdHandle;
+  sys().readFile = FakeConsoleCalls::readFile;
+  sys().writeFile = FakeConsoleCalls::writeFile;
+  sys().sleep = FakeConsoleCalls::sleep;
+  initConsole();
+}
+
+FakeConsole::~FakeConsole() {
+  sys() = saved_;
+  liveConsole = nullptr;
+}
+
 RunOutcome runDialogueWith(const std::string& input,
                            const std::string& workingFolder) {
   RunOutcome outcome;
-  fakeInput = input;
-  fakeInputTaken = 0;
-  currentOutcome = &outcome;
-  SystemCalls& calls = sys();
-  SystemCalls saved = calls;
-  calls.getStdHandle = fakeGetStdHandle;
-  calls.readFile = fakeReadFile;
-  calls.writeFile = fakeWriteFile;
-  calls.sleep = fakeSleep;
-  calls.exitProcess = fakeExit;
   fs::path previous = fs::current_path();
   if (!workingFolder.empty()) fs::current_path(fs::path(workingFolder));
-  resetRunState();
-  try {
-    runDialogue();
-  } catch (const ExitCalled& exit) {
-    outcome.exitCode = exit.code;
+  {
+    FakeConsole console(input);
+    sys().exitProcess = fakeExit;
+    resetRunState();
+    try {
+      runDialogue();
+    } catch (const ExitCalled& exit) {
+      outcome.exitCode = exit.code;
+    }
+    outcome.output = console.output();
+    outcome.sleeps = console.sleeps();
   }
   fs::current_path(previous);
-  calls = saved;
-  currentOutcome = nullptr;
   return outcome;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace hwsdup {
 namespace testing_support {
 
@@ -45,6 +47,28 @@ void writeFileBytes(const std::string& path, const std::string& bytes);
 bool pathExists(const std::string& path);
 // The path separator tests build paths with.
 extern const char kSeparator;
+
+// Standard input and output in memory, and sleeps recorded instead of
+// slept, while it lives. Input is delivered as a pipe delivers it: all that
+// is left, in one read.
+class FakeConsole {
+ public:
+  explicit FakeConsole(const std::string& input = "");
+  ~FakeConsole();
+  FakeConsole(const FakeConsole&) = delete;
+  FakeConsole& operator=(const FakeConsole&) = delete;
+
+  const std::string& output() const { return output_; }
+  const std::vector<std::uint32_t>& sleeps() const { return sleeps_; }
+
+ private:
+  friend struct FakeConsoleCalls;
+  SystemCalls saved_;
+  std::string input_;
+  std::size_t inputTaken_ = 0;
+  std::string output_;
+  std::vector<std::uint32_t> sleeps_;
+};
 
 // What an in-process run of the dialogue did.
 struct RunOutcome {

@@ -1,0 +1,159 @@
+#include "app/project_list.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+#include "text/messages.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::FakeConsole;
+using testing_support::ScratchFolder;
+
+std::string crlfLines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+struct ParseCase {
+  const char* line;
+  const char* name;
+  const char* folder;
+  const char* projectFile;
+};
+
+TEST(ParseProjectLine, TakesTheThreeQuotedValues) {
+  const ParseCase cases[] = {
+      {"\"motor\" \"D:\\Projects\\ws01\\motor\" \"D:\\Projects\\ws01\\motor\\motor.hwp\" 0 ",
+       "motor", "D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\motor\\motor.hwp"},
+      {"\"my motor\" \"x\" \"y\" 0 ", "my motor", "x", "y"},
+      {"\"m\" \"D:\\My Projects\\ws\\m\" \"D:\\My Projects\\ws\\m\\m.hwp\" 0 ", "m",
+       "D:\\My Projects\\ws\\m", "D:\\My Projects\\ws\\m\\m.hwp"},
+      {"\"\" \"f\" \"p\" 0 ", "", "f", "p"},
+      {"", "", "", ""},
+      {"\"a\" \"b", "a", "b", ""},
+      {"\"a\"", "a", "", ""},
+      {"\"a\" \"b\" \"c\"", "a", "b", "c"},
+      {"no quotes at all", "", "", ""},
+  };
+  for (const ParseCase& c : cases) {
+    ProjectEntry entry = parseProjectLine(c.line);
+    EXPECT_EQ(c.name, entry.name) << c.line;
+    EXPECT_EQ(c.folder, entry.folder) << c.line;
+    EXPECT_EQ(c.projectFile, entry.projectFile) << c.line;
+  }
+}
+
+class ProjectListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetRunState(); }
+  // Lists `content` as a workspace file; returns what was printed.
+  std::string list(const std::string& content) {
+    folder.write("ws.hws", content);
+    run.workspacePath = folder.file("ws.hws");
+    FakeConsole console;
+    listWorkspaceProjects();
+    return console.output();
+  }
+  ScratchFolder folder;
+};
+
+TEST_F(ProjectListTest, TheWorkedExampleFillsRowOne) {
+  const std::string line =
+      "\"motor\" \"D:\\Projects\\ws01\\motor\" \"D:\\Projects\\ws01\\motor\\motor.hwp\" 0 ";
+  ASSERT_EQ(70u, line.size());
+  EXPECT_BYTES("1 : motor\r\n", list(crlfLines({"[PROJECTS]", line, "[INFORMATION]"})));
+  EXPECT_EQ(1, run.projectCount);
+  EXPECT_EQ("motor", run.projectTable[1].name);
+  EXPECT_EQ("D:\\Projects\\ws01\\motor", run.projectTable[1].folder);
+  EXPECT_EQ("D:\\Projects\\ws01\\motor\\motor.hwp", run.projectTable[1].projectFile);
+  EXPECT_EQ("", run.projectTable[0].name);
+}
+
+struct ListCase {
+  const char* name;
+  std::string workspace;
+  std::string printed;
+  int count;
+};
+
+TEST_F(ProjectListTest, SectionsAndLines) {
+  const ListCase cases[] = {
+      {"markers anywhere in a field",
+       crlfLines({"\"x\" \"a\" \"b\" 0 ", "ab[PROJECTS]cd", "\"a\" \"f\" \"p\" 0 ",
+                  "x[INFORMATION]y", "\"z\" \"f\" \"p\" 0 "}),
+       "1 : a\r\n", 1},
+      {"lower-case markers are no markers",
+       crlfLines({"[projects]", "\"x\" \"f\" \"p\" 0 ", "[PROJECTS]", "\"a\" \"f\" \"p\" 0 ",
+                  "[information]", "[INFORMATION]"}),
+       "1 : a\r\n2 : \r\n", 2},
+      {"blank line and empty name",
+       crlfLines({"[PROJECTS]", "\"a\" \"f\" \"p\" 0 ", "", "\"\" \"f\" \"p\" 0 ",
+                  "[INFORMATION]"}),
+       "1 : a\r\n2 : \r\n3 : \r\n", 3},
+      {"comma outside quotes makes a further line",
+       crlfLines({"[PROJECTS]", "\"a\" \"f\" \"p\" 0 ,\"b\" \"g\" \"q\" 0 ", "[INFORMATION]"}),
+       "1 : a\r\n2 : b\r\n", 2},
+      {"blanks and tabs before a line",
+       crlfLines({"  [PROJECTS]", " \t \"a\" \"f\" \"p\" 0 ", "[INFORMATION]"}),
+       "1 : a\r\n", 1},
+      {"no information marker runs to the end",
+       crlfLines({"[PROJECTS]", "\"a\" \"f\" \"p\" 0 ", "\"b\" \"f\" \"p\" 0 "}),
+       "1 : a\r\n2 : b\r\n", 2},
+      {"blanks after the last line end list nothing twice",
+       crlfLines({"[PROJECTS]", "\"a\" \"f\" \"p\" 0 "}) + "   ",
+       "1 : a\r\n", 1},
+      {"last line without a line end",
+       "[PROJECTS]\r\n\"a\" \"f\" \"p\" 0 ", "1 : a\r\n", 1},
+      {"no projects section", crlfLines({"[INFORMATION]", "\"a\" \"f\" \"p\" 0 "}), "", 0},
+      {"empty file", "", "", 0},
+      {"lf line ends", "[PROJECTS]\n\"a\" \"f\" \"p\" 0 \n[INFORMATION]\n", "1 : a\r\n", 1},
+  };
+  for (const ListCase& c : cases) {
+    resetRunState();
+    EXPECT_BYTES(c.printed, list(c.workspace)) << c.name;
+    EXPECT_EQ(c.count, run.projectCount) << c.name;
+  }
+}
+
+TEST_F(ProjectListTest, ASecondSectionNumbersFromOneAgain) {
+  std::string printed = list(crlfLines(
+      {"[PROJECTS]", "\"a\" \"f\" \"p\" 0 ", "\"b\" \"f\" \"p\" 0 ", "\"c\" \"f\" \"p\" 0 ",
+       "[INFORMATION]", "[PROJECTS]", "\"x\" \"f\" \"p\" 0 ", "[INFORMATION]"}));
+  EXPECT_BYTES("1 : a\r\n2 : b\r\n3 : c\r\n1 : x\r\n", printed);
+  EXPECT_EQ(1, run.projectCount);
+  EXPECT_EQ("x", run.projectTable[1].name);
+  EXPECT_EQ("b", run.projectTable[2].name);  // kept from the first section
+}
+
+TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
+  run.workspacePath = folder.file("missing.hws");
+  FakeConsole console;
+  listWorkspaceProjects();
+  EXPECT_EQ("", console.output());
+  EXPECT_EQ(0, run.projectCount);
+  EXPECT_EQ("", run.lineText);
+}
+
+TEST_F(ProjectListTest, MoreThanTwentyProjectsAreNotStoredAndSaidSo) {
+  for (int total : {20, 21, 25}) {
+    resetRunState();
+    std::string workspace = "[PROJECTS]\r\n", expected;
+    for (int i = 1; i <= total; ++i) {
+      std::string name = "p" + std::to_string(i);
+      workspace += "\"" + name + "\" \"f\" \"f\\" + name + ".hwp\" 0 \r\n";
+      if (i <= 20) expected += std::to_string(i) + " : " + name + "\r\n";
+    }
+    workspace += "[INFORMATION]\r\n";
+    if (total > 20) expected += kTooManyProjects + "\r\n";
+    EXPECT_BYTES(expected, list(workspace)) << total;
+    EXPECT_EQ(20, run.projectCount);
+    EXPECT_EQ("p20", run.projectTable[20].name);
+    EXPECT_EQ(static_cast<std::size_t>(total), run.listedNames.size());
+  }
+}
+
+}  // namespace
+}  // namespace hwsdup
