@@ -1,0 +1,171 @@
+#include "app/project_file_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include "app/run_state.h"
+#include "tests/support/test_support.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::kSeparator;
+using testing_support::ScratchFolder;
+
+// The source project motor in D:\Projects\ws01, copied as drive.
+void setWorkedExample() {
+  resetRunState();
+  run.sourceNumber = 1;
+  run.projectTable[1] = {"motor", "D:\\Projects\\ws01\\motor",
+                         "D:\\Projects\\ws01\\motor\\motor.hwp"};
+  run.newName = "drive";
+  run.workspaceFolder = "D:\\Projects\\ws01\\";
+  run.newFolder = "D:\\Projects\\ws01\\drive";
+  run.quotedOldName = "\"motor\"";
+  run.quotedNewName = "\"drive\"";
+}
+
+struct StemCase {
+  const char* folder;
+  const char* projectFile;
+  bool accepted;
+  const char* stem;
+};
+
+TEST(DeriveNewProjectFile, StemAndPath) {
+  const StemCase cases[] = {
+      {"D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\motor\\motor.hwp", true, "motor"},
+      {"D:\\p\\m", "D:\\p\\m\\a.hwp", true, "a"},
+      {"D:\\p\\m", "D:\\p\\m\\sub\\x.HWP", true, "sub\\x"},
+      {"/home/p/m", "/home/p/m/m.hwp", true, "m"},
+      {"D:\\p\\m", "D:\\p\\m\\.hwp", false, ""},   // 4 bytes after the folder
+      {"D:\\p\\m", "D:\\p\\m\\a", false, ""},      // 1 to 3 bytes
+      {"D:\\p\\m", "D:\\p\\m", false, ""},
+      {"D:\\p\\m", "D:\\q\\m\\m.hwp", false, ""},  // outside its folder
+      {"D:\\p\\m", "D:\\p\\mm\\m.hwp", false, ""}, // the folder, but no separator
+      {"", "\\m.hwp", false, ""},
+  };
+  for (const StemCase& c : cases) {
+    setWorkedExample();
+    run.projectTable[1].folder = c.folder;
+    run.projectTable[1].projectFile = c.projectFile;
+    EXPECT_EQ(c.accepted, deriveNewProjectFile()) << c.projectFile;
+    if (!c.accepted) continue;
+    EXPECT_EQ(c.stem, run.projectFileStem) << c.projectFile;
+    EXPECT_EQ(std::string("D:\\Projects\\ws01\\drive\\") + c.stem + ".hwp", run.newProjectFile);
+  }
+}
+
+struct ReplaceCase {
+  const char* field;
+  const char* written;
+};
+
+TEST(ReplaceProjectReferences, NameOnceAndFolderAtMostTwice) {
+  setWorkedExample();
+  const ReplaceCase cases[] = {
+      {"\"motor\"", "\"drive\""},
+      {"D:\\Projects\\ws01\\motor\\src\\main.c", "D:\\Projects\\ws01\\drive\\src\\main.c"},
+      {"\"motor\" \"motor\"", "\"drive\" \"motor\""},
+      {"motor", "motor"},
+      {"D:\\Projects\\ws01\\motor;D:\\Projects\\ws01\\motor;D:\\Projects\\ws01\\motor",
+       "D:\\Projects\\ws01\\drive;D:\\Projects\\ws01\\drive;D:\\Projects\\ws01\\motor"},
+      {"d:\\projects\\ws01\\motor", "d:\\projects\\ws01\\motor"},
+      {"", ""},
+  };
+  for (const ReplaceCase& c : cases) {
+    ByteString field = c.field;
+    replaceProjectReferences(field);
+    EXPECT_EQ(c.written, field) << c.field;
+  }
+}
+
+TEST(ReplaceProjectReferences, TheSecondFolderSearchStartsPastTheFirst) {
+  setWorkedExample();
+  run.newName = "motor2";
+  run.newFolder = "D:\\Projects\\ws01\\motor2";
+  ByteString field = "D:\\Projects\\ws01\\motor\\a.c";
+  replaceProjectReferences(field);
+  EXPECT_EQ("D:\\Projects\\ws01\\motor2\\a.c", field);
+}
+
+class RewriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetRunState();
+    folder.makeFolder("motor");
+    folder.makeFolder("drive");
+    run.sourceNumber = 1;
+    run.projectTable[1] = {"motor", folder.file("motor"),
+                           folder.file("motor") + kSeparator + "motor.hwp"};
+    run.newName = "drive";
+    run.workspaceFolder = folder.path();
+    run.newFolder = folder.file("drive");
+  }
+  std::string source(const std::string& text) {
+    folder.write(std::string("motor") + kSeparator + "motor.hwp", text);
+    return text;
+  }
+  std::string written() { return folder.read(std::string("drive") + kSeparator + "motor.hwp"); }
+  ScratchFolder folder;
+};
+
+TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
+  const std::string from = folder.file("motor"), to = folder.file("drive");
+  source("\"motor\"\r\n" + from + "\\src\\main.c\r\n[A, B]\r\n[Section]\r\n\r\n"
+         "\"-cpu=sh2a\", \"-include=" + from + "\", -debug\r\n"
+         "    \"-output=" + from + "\\Debug\\motor.abs\"\r\n"
+         "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line");
+  ASSERT_TRUE(rewriteProjectFile());
+  EXPECT_BYTES("\"drive\"\r\n" + to + "\\src\\main.c\r\n[A, B]\r\n[Section]\r\n\r\n"
+               "\"-cpu=sh2a\", \"-include=" + to + "\", -debug\r\n"
+               "    \"-output=" + to + "\\Debug\\motor.abs\"\r\n"
+               "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line\r\n",
+               written());
+  EXPECT_EQ(to + "\\motor.hwp", run.newProjectFile);
+}
+
+TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {
+  run.lineText = "\"stale\" \"from\" \"the workspace\" 0 ";
+  source("a\nb\r\n  ");
+  ASSERT_TRUE(rewriteProjectFile());
+  EXPECT_BYTES("a\r\nb\r\n", written());
+
+  run.lineText = "stale";
+  source("");
+  ASSERT_TRUE(rewriteProjectFile());
+  EXPECT_BYTES("", written());
+}
+
+TEST_F(RewriteTest, AnExistingNewProjectFileIsReplaced) {
+  folder.write(std::string("drive") + kSeparator + "motor.hwp", "copied by the folder copy, longer");
+  source("\"motor\"\r\n");
+  ASSERT_TRUE(rewriteProjectFile());
+  EXPECT_BYTES("\"drive\"\r\n", written());
+}
+
+TEST_F(RewriteTest, FailuresWriteNothingUsable) {
+  // An unreadable source.
+  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(folder.exists(std::string("drive") + kSeparator + "motor.hwp"));
+
+  // A new project file that cannot be created.
+  source("\"motor\"\r\n");
+  run.newFolder = folder.file("missing");
+  run.newName = "missing";
+  EXPECT_FALSE(rewriteProjectFile());
+
+  // The new project file would be the source itself: it stays as it was.
+  run.newName = "motor";
+  run.newFolder = folder.file("motor");
+  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_BYTES("\"motor\"\r\n", folder.read(std::string("motor") + kSeparator + "motor.hwp"));
+
+  // A project file outside its folder.
+  run.newName = "drive";
+  run.newFolder = folder.file("drive");
+  run.projectTable[1].projectFile = folder.file("elsewhere.hwp");
+  EXPECT_FALSE(rewriteProjectFile());
+}
+
+}  // namespace
+}  // namespace hwsdup

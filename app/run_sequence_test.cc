@@ -1,0 +1,209 @@
+#include "app/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "app/run_state.h"
+#include "tests/support/test_support.h"
+#include "text/messages.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::kSeparator;
+using testing_support::RunOutcome;
+using testing_support::runDialogueWith;
+using testing_support::ScratchFolder;
+
+const std::string kCrLf = "\r\n";
+
+std::string line(const std::string& text) { return text + kCrLf; }
+
+// A workspace of projects motor, sensor and comm, each a folder with its
+// project file and one source file.
+class DialogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string workspace = "[HIMDBVersion]\r\n2.0\r\n[PROJECTS]\r\n";
+    for (const char* name : {"motor", "sensor", "comm"}) {
+      std::string projectFolder = folder.file(name);
+      folder.makeFolder(name);
+      folder.write(sub(name, std::string(name) + ".hwp"),
+                   "[PROJECT_NAME]\r\n\"" + std::string(name) + "\"\r\n[FILES]\r\n\"" +
+                       projectFolder + kSeparator + "main.c\"\r\n");
+      folder.write(sub(name, "main.c"), "int main(void) { return 0; }\n");
+      workspace += "\"" + std::string(name) + "\" \"" + projectFolder + "\" \"" +
+                   projectFolder + kSeparator + name + ".hwp\" 0 \r\n";
+    }
+    workspace += "[INFORMATION]\r\n\"an example\"\r\n";
+    folder.write("ws01.hws", workspace);
+    originalWorkspace = workspace;
+  }
+
+  static std::string sub(const std::string& a, const std::string& b) {
+    return a + kSeparator + b;
+  }
+  std::string workspaceAnswer() { return folder.file("ws01.hws") + kCrLf; }
+  std::string listed() { return "1 : motor\r\n2 : sensor\r\n3 : comm\r\n"; }
+  RunOutcome runWith(const std::string& input) { return runDialogueWith(input, work.path()); }
+
+  ScratchFolder work;    // the working folder
+  ScratchFolder folder;  // the workspace folder
+  std::string originalWorkspace;
+};
+
+TEST_F(DialogueTest, RefusedWorkspacePaths) {
+  for (const char* answer : {"\r\n", "D:\\ws\\a.HWS\r\n", "ws\r\n"}) {
+    RunOutcome outcome = runWith(answer);
+    EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(kRefuseWorkspace), outcome.output);
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
+  }
+}
+
+TEST_F(DialogueTest, AMissingWorkspaceListsNothingAndEveryNumberIsRefused) {
+  RunOutcome outcome = runWith("D:\\ws.hws\\a.txt\r\n1\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + kAskSourceNumber + line(kRefuseNumber),
+               outcome.output);
+  EXPECT_EQ(std::vector<std::uint32_t>{2000}, outcome.sleeps);
+}
+
+TEST_F(DialogueTest, APathWithACommaIsAskedAgain) {
+  RunOutcome outcome = runWith("a,b.hws\r\n\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + kTooManyItems + "\n" + kAskWorkspace +
+                   line(kRefuseWorkspace),
+               outcome.output);
+}
+
+TEST_F(DialogueTest, NumbersThatNameNoProject) {
+  for (const char* number : {"0", "4", "20", "21", "127", "-1", "-128", "abc", "", "276"}) {
+    RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf);
+    EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + line(kRefuseNumber),
+                 outcome.output)
+        << number;
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    EXPECT_EQ(std::vector<std::uint32_t>{2000}, outcome.sleeps);
+  }
+}
+
+TEST_F(DialogueTest, ShortNamesAreRefused) {
+  // 表 is two bytes.
+  for (const char* name : {"", "ab", "\x95\x5c"}) {
+    for (const char* number : {"2", "2.9", "258"}) {
+      RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf + name + kCrLf);
+      EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
+                       line(kRefuseShortName),
+                   outcome.output);
+      EXPECT_EQ(std::vector<std::uint32_t>{2000}, outcome.sleeps);
+    }
+  }
+}
+
+TEST_F(DialogueTest, NamesInUseAndUnusableCharactersAreRefusedBeforeAnyWrite) {
+  folder.makeFolder("taken");
+  const struct {
+    const char* name;
+    const ByteString& message;
+  } cases[] = {{"sensor", kNameInUse}, {"taken", kNameInUse},
+               {"a\"b", kBadCharacters}, {"a\x01" "b", kBadCharacters}};
+  for (const auto& c : cases) {
+    RunOutcome outcome = runWith(workspaceAnswer() + "1\r\n" + c.name + kCrLf);
+    EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
+                     line(c.message),
+                 outcome.output)
+        << c.name;
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
+    EXPECT_FALSE(work.exists("copy.bat"));
+  }
+}
+
+TEST_F(DialogueTest, TheEndOfInputEndsTheRunAtEachQuestion) {
+  const std::string upTo[] = {
+      line(kTitle) + kAskWorkspace,
+      line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber,
+      line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName,
+  };
+  const std::string inputs[] = {"", workspaceAnswer(), workspaceAnswer() + "1\r\n"};
+  for (int i = 0; i < 3; ++i) {
+    RunOutcome outcome = runWith(inputs[i]);
+    EXPECT_BYTES(upTo[i] + line(kInputEnded), outcome.output);
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+    EXPECT_EQ(std::vector<std::uint32_t>{2000}, outcome.sleeps);
+  }
+}
+
+TEST_F(DialogueTest, AWholeDuplication) {
+  RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
+                   "motor" + kCopyJoin + "drive" + line(kCopySuffix) + line(kHeaderCopy) +
+                   line(kHeaderProjectFile) + line(kHeaderWorkspace) + line(kFinished),
+               outcome.output);
+  EXPECT_EQ(kExitDone, outcome.exitCode);
+  EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
+
+  const std::string from = folder.file("motor"), to = folder.file("drive");
+  const std::string newProjectFile = to + "\\motor.hwp";
+  EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(sub("drive", "main.c")));
+  EXPECT_BYTES("[PROJECT_NAME]\r\n\"drive\"\r\n[FILES]\r\n\"" + to + kSeparator + "main.c\"\r\n",
+               folder.read(sub("drive", "motor.hwp")));
+  std::string expected = originalWorkspace;
+  expected.insert(expected.find("[INFORMATION]"),
+                  "\"drive\" \"" + to + "\" \"" + newProjectFile + "\" 0 \r\n");
+  EXPECT_BYTES(expected, folder.read("ws01.hws"));
+  EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws.bak"));
+  EXPECT_FALSE(folder.exists("tmp.txt"));
+  EXPECT_FALSE(work.exists("copy.bat"));
+
+  // The next run lists the new project and can copy it in turn.
+  outcome = runWith(workspaceAnswer() + "4\r\ndrive2\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + "4 : drive\r\n" + kAskSourceNumber +
+                   kAskNewName + "drive" + kCopyJoin + "drive2" + line(kCopySuffix) +
+                   line(kHeaderCopy) + line(kHeaderProjectFile) + line(kHeaderWorkspace) +
+                   line(kFinished),
+               outcome.output);
+  EXPECT_BYTES("[PROJECT_NAME]\r\n\"drive2\"\r\n[FILES]\r\n\"" + folder.file("drive2") +
+                   kSeparator + "main.c\"\r\n",
+               folder.read(sub("drive2", "motor.hwp")));
+}
+
+TEST_F(DialogueTest, AFailedCopyStopsTheRunWithNothingChanged) {
+  std::string workspace = originalWorkspace;
+  workspace.replace(workspace.find(folder.file("sensor") + "\""),
+                    folder.file("sensor").size(), folder.file("gone"));
+  folder.write("ws01.hws", workspace);
+  RunOutcome outcome = runWith(workspaceAnswer() + "2\r\nnewsensor\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
+                   "sensor" + kCopyJoin + "newsensor" + line(kCopySuffix) + line(kHeaderCopy) +
+                   line(folder.file("newsensor")) + line(kCopyFailed),
+               outcome.output);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
+  EXPECT_BYTES(workspace, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("ws01.hws.bak"));
+}
+
+TEST_F(DialogueTest, AMissingProjectFileStopsTheRunBeforeTheWorkspaceChanges) {
+  ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file(sub("comm", "comm.hwp")).c_str()));
+  RunOutcome outcome = runWith(workspaceAnswer() + "3\r\ncomm2\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
+                   "comm" + kCopyJoin + "comm2" + line(kCopySuffix) + line(kHeaderCopy) +
+                   line(kHeaderProjectFile) + line(folder.file("comm2") + "\\comm.hwp") +
+                   line(kProjectFileFailed),
+               outcome.output);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
+}
+
+TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
+  std::string workspace = originalWorkspace.substr(0, originalWorkspace.find("[INFORMATION]"));
+  folder.write("ws01.hws", workspace);
+  RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_BYTES(line(kHeaderWorkspace) + line(folder.file("ws01.hws")) + line(kWorkspaceFailed),
+               outcome.output.substr(outcome.output.find(kHeaderWorkspace)));
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_BYTES(workspace, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("tmp.txt"));
+}
+
+}  // namespace
+}  // namespace hwsdup
