@@ -9,9 +9,9 @@ cd "$HWSDUP_ROOT"
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake --preset native >/dev/null
+cmake --preset native -DHWSDUP_TESTS=ON >/dev/null
 cmake --build --preset native -j "$jobs"
-cmake --preset windows >/dev/null
+cmake --preset windows -DHWSDUP_TESTS=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 echo "== native tests"
