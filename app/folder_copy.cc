@@ -92,7 +92,7 @@ bool copyProjectFolder() {
   const ByteString& from = sourceEntry().folder;
   bool written = openChannel(kBatchFile, kCreateWrite, kBatchChannel) &&
                  writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
-  closeChannel(kBatchChannel);
+  written = closeChannel(kBatchChannel) && written;
   if (written) {
     SysHandle process = kInvalidHandle;
     if (sys().shellOpen(kBatchFile.c_str(), &process)) {

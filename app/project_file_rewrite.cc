@@ -56,9 +56,9 @@ bool rewriteProjectFile() {
     // A read that failed before the end leaves the new file short.
     ok = ok && atEndOfChannel(kSourceChannel) != 0;
   }
-  closeChannel(kNewFileChannel);
+  bool written = closeChannel(kNewFileChannel);
   closeChannel(kSourceChannel);
-  return ok;
+  return ok && written;
 }
 
 }  // namespace hwsdup

@@ -61,7 +61,7 @@ bool updateWorkspaceFile() {
   if (!backUpWorkspace()) return false;
   bool tempCreated = false;
   bool written = writeNewWorkspace(&tempCreated);
-  closeChannel(kTempChannel);
+  written = closeChannel(kTempChannel) && written;
   closeChannel(kWorkspaceChannel);
   if (written &&
       sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str()))

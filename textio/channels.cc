@@ -1,6 +1,7 @@
 #include "textio/channels.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -9,17 +10,24 @@ namespace hwsdup {
 namespace {
 
 constexpr std::uint32_t kReadAhead = 64 * 1024;
+constexpr std::size_t kWriteBehind = 64 * 1024;
 
-// One slot. Reads go through a read-ahead buffer; `logicalPosition` is the
-// position the caller sees, as if every byte had been read on its own.
+// One slot. Reads go through a read-ahead buffer and writes through a
+// write-behind buffer; every operation sees the position as if each byte had
+// been read or written on its own.
 struct FileChannel {
   bool occupied = false;
   SysHandle handle = kInvalidHandle;
+  // A file this channel holds unshared and only reads keeps the size it had
+  // when opened, so its end is known without asking the system.
   bool readOnly = false;
-  std::uint32_t readOnlySize = 0;  // a read-only file held unshared keeps its size
-  std::vector<unsigned char> buffer;
-  std::size_t next = 0;            // index of the next unread buffer byte
-  std::uint32_t systemPosition = 0;  // of a read-only file, after the last read
+  std::uint32_t readOnlySize = 0;
+  std::uint32_t systemPosition = 0;  // read-only files: after the last read
+
+  std::vector<unsigned char> buffer;  // read ahead
+  std::size_t next = 0;               // the next unread byte of `buffer`
+  std::string pending;                // written, not yet handed to the system
+  bool writeFailed = false;
 };
 
 using ChannelTable = std::array<FileChannel, kLastChannel>;
@@ -28,6 +36,11 @@ ChannelTable channelTable;
 FileChannel* slotOf(std::int32_t channel) {
   if (channel < kFirstChannel || channel > kLastChannel) return nullptr;
   return &channelTable[static_cast<std::size_t>(channel - 1)];
+}
+
+FileChannel* openSlotOf(std::int32_t channel) {
+  FileChannel* slot = slotOf(channel);
+  return slot && slot->occupied && slot->handle != kInvalidHandle ? slot : nullptr;
 }
 
 std::uint32_t unreadBytes(const FileChannel& slot) {
@@ -45,6 +58,36 @@ void dropReadAhead(FileChannel& slot) {
   }
   slot.buffer.clear();
   slot.next = 0;
+}
+
+void flushWrites(FileChannel& slot) {
+  if (slot.pending.empty()) return;
+  std::uint32_t done = 0;
+  if (!sys().writeFile(slot.handle, slot.pending.data(),
+                       static_cast<std::uint32_t>(slot.pending.size()), &done) ||
+      done != slot.pending.size())
+    slot.writeFailed = true;
+  slot.pending.clear();
+}
+
+// Makes sure the read-ahead holds at least one unread byte.
+ByteRead fillReadAhead(FileChannel& slot) {
+  if (slot.next < slot.buffer.size()) return ByteRead::Byte;
+  flushWrites(slot);
+  // Keep the last byte so that a step back across the refill still works.
+  bool keepLast = !slot.buffer.empty();
+  unsigned char last = keepLast ? slot.buffer.back() : 0;
+  std::size_t offset = keepLast ? 1 : 0;
+  slot.buffer.resize(offset + kReadAhead);
+  if (keepLast) slot.buffer[0] = last;
+  std::uint32_t got = 0;
+  bool ok = sys().readFile(slot.handle, slot.buffer.data() + offset, kReadAhead, &got);
+  if (!ok) got = 0;
+  slot.buffer.resize(offset + got);
+  slot.next = offset;
+  slot.systemPosition += got;
+  if (!ok) return ByteRead::Failed;
+  return got == 0 ? ByteRead::End : ByteRead::Byte;
 }
 
 }  // namespace
@@ -74,6 +117,8 @@ bool openChannel(const ByteString& name, std::int32_t mode,
     default:
       break;
   }
+  // An open slot's earlier file stays open, as it always has: callers close
+  // a channel before they reuse its number.
   *slot = FileChannel();
   slot->occupied = true;
   slot->handle = access ? sys().createFile(name.c_str(), access, disposition)
@@ -88,25 +133,22 @@ bool openChannel(const ByteString& name, std::int32_t mode,
 }
 
 bool writeChannel(std::int32_t channel, const ByteString& text) {
-  FileChannel* slot = slotOf(channel);
-  if (!slot || !slot->occupied || slot->handle == kInvalidHandle) return false;
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot || slot->readOnly) return false;
   dropReadAhead(*slot);
-  std::uint32_t done = 0;
-  bool ok = sys().writeFile(slot->handle, text.data(),
-                            static_cast<std::uint32_t>(text.size()), &done);
-  return ok && done == text.size();
+  slot->pending += text;
+  if (slot->pending.size() >= kWriteBehind) flushWrites(*slot);
+  return !slot->writeFailed;
 }
 
 std::int32_t atEndOfChannel(std::int32_t channel) {
-  FileChannel* slot = slotOf(channel);
-  if (!slot || !slot->occupied || slot->handle == kInvalidHandle) return -1;
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot) return -1;
   if (slot->readOnly) {
-    // Nobody else can change a file that this channel holds unshared and
-    // only reads, so its size from the open still stands and the position
-    // is known without asking the system.
     std::uint32_t position = slot->systemPosition - unreadBytes(*slot);
     return position >= slot->readOnlySize ? -1 : 0;
   }
+  flushWrites(*slot);
   std::uint32_t current = sys().setFilePointer(slot->handle, 0, SeekOrigin::Current);
   std::uint32_t end = sys().setFilePointer(slot->handle, 0, SeekOrigin::End);
   sys().setFilePointer(slot->handle, static_cast<std::int32_t>(current),
@@ -115,41 +157,48 @@ std::int32_t atEndOfChannel(std::int32_t channel) {
   return current >= end ? -1 : 0;
 }
 
-void closeChannel(std::int32_t channel) {
+bool closeChannel(std::int32_t channel) {
   FileChannel* slot = slotOf(channel);
-  if (!slot || !slot->occupied) return;
-  if (slot->handle != kInvalidHandle) sys().closeHandle(slot->handle);
+  if (!slot || !slot->occupied) return true;
+  bool ok = slot->handle != kInvalidHandle;
+  if (ok) {
+    flushWrites(*slot);
+    ok = !slot->writeFailed;
+    if (!sys().closeHandle(slot->handle)) ok = false;
+  }
   *slot = FileChannel();
+  return ok;
 }
 
 ByteRead readChannelByte(std::int32_t channel, unsigned char* byte) {
-  FileChannel* slot = slotOf(channel);
-  if (!slot || !slot->occupied || slot->handle == kInvalidHandle)
-    return ByteRead::Failed;
-  if (slot->next == slot->buffer.size()) {
-    // Keep the last byte so that a step back across the refill still works.
-    unsigned char last = slot->buffer.empty() ? 0 : slot->buffer.back();
-    bool keepLast = !slot->buffer.empty();
-    slot->buffer.resize(kReadAhead + 1);
-    std::size_t offset = keepLast ? 1 : 0;
-    if (keepLast) slot->buffer[0] = last;
-    std::uint32_t got = 0;
-    bool ok = sys().readFile(slot->handle, slot->buffer.data() + offset,
-                             kReadAhead, &got);
-    if (!ok) got = 0;
-    slot->buffer.resize(offset + got);
-    slot->next = offset;
-    slot->systemPosition += got;
-    if (!ok) return ByteRead::Failed;
-    if (got == 0) return ByteRead::End;
-  }
-  *byte = slot->buffer[slot->next++];
-  return ByteRead::Byte;
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot) return ByteRead::Failed;
+  ByteRead got = fillReadAhead(*slot);
+  if (got == ByteRead::Byte) *byte = slot->buffer[slot->next++];
+  return got;
 }
 
 void stepBackChannel(std::int32_t channel) {
   FileChannel* slot = slotOf(channel);
   if (slot && slot->next > 0) --slot->next;
+}
+
+ByteRead readChannelThrough(std::int32_t channel, char delimiter,
+                            ByteString* text) {
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot) return ByteRead::Failed;
+  for (;;) {
+    ByteRead got = fillReadAhead(*slot);
+    if (got != ByteRead::Byte) return got;
+    const unsigned char* from = slot->buffer.data() + slot->next;
+    std::size_t available = slot->buffer.size() - slot->next;
+    const void* found = std::memchr(from, delimiter, available);
+    std::size_t take = found ? static_cast<const unsigned char*>(found) - from + 1
+                             : available;
+    text->append(reinterpret_cast<const char*>(from), take);
+    slot->next += take;
+    if (found) return ByteRead::Byte;
+  }
 }
 
 }  // namespace hwsdup

@@ -26,19 +26,25 @@ constexpr std::int32_t kLastChannel = 256;
 // 1 to 256 opens nothing.
 bool openChannel(const ByteString& name, std::int32_t mode,
                  std::int32_t channel);
-// Writes the bytes at the current position. Returns whether all were
-// written.
+// Writes the bytes at the current position. The channel may hold them back
+// until it is closed; false once any write of the channel has failed.
 bool writeChannel(std::int32_t channel, const ByteString& text);
 // 0 while there is more to read, -1 at or past the end.
 std::int32_t atEndOfChannel(std::int32_t channel);
 // Closes the file and empties the slot; an empty slot is left alone.
-void closeChannel(std::int32_t channel);
+// False when the channel's file was not open or not every byte written to
+// it reached the file.
+bool closeChannel(std::int32_t channel);
 
 // For the reader: the channel's next byte, and a step back over the byte
 // just read.
 enum class ByteRead { Byte, End, Failed };
 ByteRead readChannelByte(std::int32_t channel, unsigned char* byte);
 void stepBackChannel(std::int32_t channel);
+// Appends the bytes up to and including the next `delimiter` to *text.
+// Gives Byte when the delimiter was found, End when the data ended first.
+ByteRead readChannelThrough(std::int32_t channel, char delimiter,
+                            ByteString* text);
 
 }  // namespace hwsdup
 

@@ -27,18 +27,12 @@ bool onlyBlanks(const ByteString& text) {
 
 bool readLine(std::int32_t channel, ByteString* line) {
   ByteString text;
-  unsigned char byte = 0;
-  for (;;) {
-    ByteRead got = readChannelByte(channel, &byte);
-    if (got != ByteRead::Byte) {
-      if (text.empty() || onlyBlanks(text)) return false;
-      break;
-    }
-    if (byte == '\n') {
-      if (!text.empty() && text.back() == '\r') text.pop_back();
-      break;
-    }
-    text.push_back(static_cast<char>(byte));
+  ByteRead got = readChannelThrough(channel, '\n', &text);
+  if (got == ByteRead::Byte) {
+    text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+  } else if (got == ByteRead::Failed || onlyBlanks(text)) {
+    return false;
   }
   *line = std::move(text);
   return true;
@@ -61,6 +55,14 @@ std::vector<FieldSpan> lineFieldSpans(const ByteString& line) {
 
 ByteString editLineFields(const ByteString& line,
                           const std::function<void(ByteString&)>& edit) {
+  // Most lines are one field that starts at the first byte.
+  if (line.find_first_of(ByteString(",\0", 2)) == ByteString::npos) {
+    if (line.empty() || !isBlank(static_cast<unsigned char>(line[0]))) {
+      ByteString field = line;
+      if (!field.empty()) edit(field);
+      return field;
+    }
+  }
   ByteString out;
   out.reserve(line.size() + 64);
   std::size_t copied = 0;
