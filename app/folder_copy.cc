@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/run_state.h"
+#include "app/working_files.h"
 #include "platform/platform.h"
 #include "textio/channels.h"
 
@@ -98,15 +99,16 @@ bool copyProjectFolder() {
     if (sys().shellOpen(kBatchFile.c_str(), &process)) {
       // Wait for the copy to end; only a shell that gives no process
       // leaves a fixed pause.
+      // A wait that failed leaves the copy's end unknown.
       if (process != kInvalidHandle)
-        sys().waitForProcess(process);
+        written = sys().waitForProcess(process);
       else
         sys().sleep(kUnwaitedCopyPause);
     } else {
       written = false;
     }
   }
-  sys().deleteFile(kBatchFile.c_str());
+  removeWorkingFile(kBatchFile);
   return written && folderCopyComplete(from, run.newFolder);
 }
 

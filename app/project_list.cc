@@ -1,5 +1,6 @@
 #include "app/project_list.h"
 
+#include "platform/platform.h"
 #include "text/messages.h"
 #include "text/number_format.h"
 #include "textio/channels.h"
@@ -35,8 +36,11 @@ ProjectEntry parseProjectLine(const ByteString& line) {
   return entry;
 }
 
-void listWorkspaceProjects() {
-  openChannel(run.workspacePath, kRead, kInputChannel);
+bool listWorkspaceProjects() {
+  if (!openChannel(run.workspacePath, kRead, kInputChannel)) {
+    closeChannel(kInputChannel);
+    return sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing;
+  }
   bool inProjectsSection = false;
   bool tableFull = false;
   do {
@@ -64,8 +68,10 @@ void listWorkspaceProjects() {
     printText(" : ");
     printText(concatText(entry.name, kCrLf));
   } while (atEndOfChannel(kInputChannel) == 0);
+  bool readToEnd = atEndOfChannel(kInputChannel) != 0;
   closeChannel(kInputChannel);
   if (tableFull) printText(concatText(kTooManyProjects, kCrLf));
+  return readToEnd;
 }
 
 }  // namespace hwsdup

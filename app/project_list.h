@@ -17,8 +17,10 @@ namespace hwsdup {
 ProjectEntry parseProjectLine(const ByteString& line);
 
 // Reads the workspace file, fills rows 1 to 20 of the project table and
-// prints each project as "number : name".
-void listWorkspaceProjects();
+// prints each project as "number : name". A missing workspace lists
+// nothing; false when the workspace is there but could not be read to its
+// end.
+bool listWorkspaceProjects();
 
 }  // namespace hwsdup
 

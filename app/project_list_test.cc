@@ -54,7 +54,7 @@ class ProjectListTest : public ::testing::Test {
     folder.write("ws.hws", content);
     run.workspacePath = folder.file("ws.hws");
     FakeConsole console;
-    listWorkspaceProjects();
+    EXPECT_TRUE(listWorkspaceProjects());
     return console.output();
   }
   ScratchFolder folder;
@@ -131,10 +131,18 @@ TEST_F(ProjectListTest, ASecondSectionNumbersFromOneAgain) {
 TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
   run.workspacePath = folder.file("missing.hws");
   FakeConsole console;
-  listWorkspaceProjects();
+  EXPECT_TRUE(listWorkspaceProjects());
   EXPECT_EQ("", console.output());
   EXPECT_EQ(0, run.projectCount);
   EXPECT_EQ("", run.lineText);
+}
+
+TEST_F(ProjectListTest, AWorkspaceThatIsThereButCannotBeReadIsAFailure) {
+  folder.makeFolder("folder.hws");
+  run.workspacePath = folder.file("folder.hws");
+  FakeConsole console;
+  EXPECT_FALSE(listWorkspaceProjects());
+  EXPECT_EQ("", console.output());
 }
 
 TEST_F(ProjectListTest, MoreThanTwentyProjectsAreNotStoredAndSaidSo) {

@@ -62,7 +62,7 @@ void runDialogue() {
   if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
     refuse(kRefuseWorkspace, kLongPause);
 
-  listWorkspaceProjects();
+  if (!listWorkspaceProjects()) failPhase(run.workspacePath, kWorkspaceReadFailed);
 
   setSingleTarget(run.sourceNumber);
   ask(kAskSourceNumber);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
+#include "tests/support/small_workspace.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
 
@@ -13,42 +14,25 @@ using testing_support::kSeparator;
 using testing_support::RunOutcome;
 using testing_support::runDialogueWith;
 using testing_support::ScratchFolder;
+using testing_support::SmallWorkspace;
 
 const std::string kCrLf = "\r\n";
 
 std::string line(const std::string& text) { return text + kCrLf; }
 
-// A workspace of projects motor, sensor and comm, each a folder with its
-// project file and one source file.
 class DialogueTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string workspace = "[HIMDBVersion]\r\n2.0\r\n[PROJECTS]\r\n";
-    for (const char* name : {"motor", "sensor", "comm"}) {
-      std::string projectFolder = folder.file(name);
-      folder.makeFolder(name);
-      folder.write(sub(name, std::string(name) + ".hwp"),
-                   "[PROJECT_NAME]\r\n\"" + std::string(name) + "\"\r\n[FILES]\r\n\"" +
-                       projectFolder + kSeparator + "main.c\"\r\n");
-      folder.write(sub(name, "main.c"), "int main(void) { return 0; }\n");
-      workspace += "\"" + std::string(name) + "\" \"" + projectFolder + "\" \"" +
-                   projectFolder + kSeparator + name + ".hwp\" 0 \r\n";
-    }
-    workspace += "[INFORMATION]\r\n\"an example\"\r\n";
-    folder.write("ws01.hws", workspace);
-    originalWorkspace = workspace;
-  }
-
   static std::string sub(const std::string& a, const std::string& b) {
-    return a + kSeparator + b;
+    return SmallWorkspace::inFolder(a, b);
   }
-  std::string workspaceAnswer() { return folder.file("ws01.hws") + kCrLf; }
+  std::string workspaceAnswer() { return ws.workspaceAnswer(); }
   std::string listed() { return "1 : motor\r\n2 : sensor\r\n3 : comm\r\n"; }
-  RunOutcome runWith(const std::string& input) { return runDialogueWith(input, work.path()); }
+  RunOutcome runWith(const std::string& input) { return ws.run(input); }
 
-  ScratchFolder work;    // the working folder
-  ScratchFolder folder;  // the workspace folder
-  std::string originalWorkspace;
+  SmallWorkspace ws;
+  ScratchFolder& work = ws.work;
+  ScratchFolder& folder = ws.folder;
+  const std::string& originalWorkspace = ws.originalWorkspace;
 };
 
 TEST_F(DialogueTest, RefusedWorkspacePaths) {
@@ -141,15 +125,9 @@ TEST_F(DialogueTest, AWholeDuplication) {
   EXPECT_EQ(kExitDone, outcome.exitCode);
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
 
-  const std::string from = folder.file("motor"), to = folder.file("drive");
-  const std::string newProjectFile = to + "\\motor.hwp";
   EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(sub("drive", "main.c")));
-  EXPECT_BYTES("[PROJECT_NAME]\r\n\"drive\"\r\n[FILES]\r\n\"" + to + kSeparator + "main.c\"\r\n",
-               folder.read(sub("drive", "motor.hwp")));
-  std::string expected = originalWorkspace;
-  expected.insert(expected.find("[INFORMATION]"),
-                  "\"drive\" \"" + to + "\" \"" + newProjectFile + "\" 0 \r\n");
-  EXPECT_BYTES(expected, folder.read("ws01.hws"));
+  EXPECT_BYTES(ws.copiedProjectFile("drive"), folder.read(sub("drive", "motor.hwp")));
+  EXPECT_BYTES(ws.workspaceWithCopy("drive"), folder.read("ws01.hws"));
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws.bak"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
   EXPECT_FALSE(work.exists("copy.bat"));

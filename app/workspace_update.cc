@@ -1,6 +1,7 @@
 #include "app/workspace_update.h"
 
 #include "app/run_state.h"
+#include "app/working_files.h"
 #include "platform/platform.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
@@ -66,7 +67,7 @@ bool updateWorkspaceFile() {
   if (written &&
       sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str()))
     return true;
-  if (tempCreated) sys().deleteFile(run.tempCopyPath.c_str());
+  if (tempCreated) removeWorkingFile(run.tempCopyPath);
   return false;
 }
 

@@ -11,9 +11,16 @@ file(GLOB_RECURSE unit_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/textio/*_test.cc
   ${CMAKE_SOURCE_DIR}/app/*_test.cc)
 
-add_executable(hwsdup_tests ${unit_test_sources} tests/support/test_support.cc)
+add_library(hwsdup_test_support STATIC
+  tests/support/test_support.cc
+  tests/support/fault_injection.cc
+  tests/support/small_workspace.cc)
+target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
+
+add_executable(hwsdup_tests ${unit_test_sources})
 target_include_directories(hwsdup_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(hwsdup_tests PRIVATE hwsdup_core GTest::gtest_main)
+target_link_libraries(hwsdup_tests PRIVATE hwsdup_test_support GTest::gtest_main)
 target_compile_definitions(hwsdup_tests PRIVATE
   HWSDUP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

@@ -166,14 +166,20 @@ FakeConsole::~FakeConsole() {
   liveConsole = nullptr;
 }
 
+bool isFakeConsoleHandle(SysHandle handle) {
+  return handle == kFakeOutput || handle == kFakeInput;
+}
+
 RunOutcome runDialogueWith(const std::string& input,
-                           const std::string& workingFolder) {
+                           const std::string& workingFolder,
+                           const std::function<void()>& prepare) {
   RunOutcome outcome;
   fs::path previous = fs::current_path();
   if (!workingFolder.empty()) fs::current_path(fs::path(workingFolder));
   {
     FakeConsole console(input);
     sys().exitProcess = fakeExit;
+    if (prepare) prepare();
     resetRunState();
     try {
       runDialogue();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ class FakeConsole {
   std::vector<std::uint32_t> sleeps_;
 };
 
+// Whether a handle is one of the fake console's.
+bool isFakeConsoleHandle(SysHandle handle);
+
 // What an in-process run of the dialogue did.
 struct RunOutcome {
   std::string output;
@@ -80,8 +84,11 @@ struct RunOutcome {
 // Runs the whole dialogue from a clean run state, with `input` as standard
 // input (delivered as a pipe delivers it), no real sleeping, and the exit
 // caught. The working directory is `workingFolder` when given.
+// `prepare`, when given, runs once the fake console is in place, to change
+// the table further; the whole table is put back afterwards.
 RunOutcome runDialogueWith(const std::string& input,
-                           const std::string& workingFolder = "");
+                           const std::string& workingFolder = "",
+                           const std::function<void()>& prepare = {});
 
 // Puts the live system call table back to the backend's own on scope exit.
 class SystemCallsGuard {
