@@ -49,3 +49,11 @@ if(NOT CMAKE_CROSSCOMPILING)
               ${CMAKE_SOURCE_DIR}/text/messages.inc)
   endif()
 endif()
+
+# Killing the real run inside each of its system calls (POSIX only).
+if(NOT WIN32)
+  add_executable(hwsdup_kill_probe tests/kill/kill_probe_main.cc)
+  target_link_libraries(hwsdup_kill_probe PRIVATE hwsdup_test_support)
+  add_test(NAME kill.each_call
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/kill/kill_test.sh $<TARGET_FILE:hwsdup_kill_probe>)
+endif()
