@@ -91,6 +91,8 @@ bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
 
 bool copyProjectFolder() {
   const ByteString& from = sourceEntry().folder;
+  // An empty folder would be no argument at all to the copy.
+  if (from.empty()) return false;
   bool written = openChannel(kBatchFile, kCreateWrite, kBatchChannel) &&
                  writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
   written = closeChannel(kBatchChannel) && written;

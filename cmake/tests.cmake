@@ -21,8 +21,14 @@ target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
 add_executable(hwsdup_tests ${unit_test_sources})
 target_include_directories(hwsdup_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(hwsdup_tests PRIVATE hwsdup_test_support GTest::gtest_main)
-target_compile_definitions(hwsdup_tests PRIVATE
-  HWSDUP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Where the tests find the files of the source tree; Wine sees the Linux
+# file system as drive Z:.
+if(CMAKE_CROSSCOMPILING)
+  set(test_source_dir "Z:${CMAKE_SOURCE_DIR}")
+else()
+  set(test_source_dir "${CMAKE_SOURCE_DIR}")
+endif()
+target_compile_definitions(hwsdup_tests PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
 
 include(GoogleTest)
 gtest_discover_tests(hwsdup_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
