@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing hwsdup needs on Debian: the native and
-# MinGW-w64 compilers, CMake and Ninja, GoogleTest and Google Benchmark,
+# Installs what building and testing hwsdup needs on Debian: g++, clang with
+# libFuzzer, MinGW-w64, CMake and Ninja, GoogleTest and Google Benchmark,
 # Wine, Python and the ja_JP.UTF-8 locale. Installs only what is missing.
 set -euo pipefail
 
@@ -8,7 +8,7 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev
+packages=(g++ clang libclang-rt-14-dev cmake ninja-build libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64 wine64 locales python3)
 missing=()
 for p in "${packages[@]}"; do

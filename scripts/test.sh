@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native and the Windows targets, and
 # runs every test: the unit suite natively (under ASan and UBSan) and under
-# Wine, and the end-to-end runs of both executables.
+# Wine, the end-to-end runs of both executables, the kill test, and each
+# fuzz target for a short while.
 set -euo pipefail
 HWSDUP_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$HWSDUP_ROOT"
@@ -22,3 +23,6 @@ source scripts/wine-env.sh
 wine_prefix_up
 trap wine_prefix_down EXIT
 ctest --preset windows -j "$jobs"
+
+echo "== fuzz targets"
+bash scripts/fuzz.sh "${HWSDUP_FUZZ_SECONDS:-20}"

@@ -56,7 +56,7 @@ run_tool() {
   fi
   code=$?
   end=$(date +%s.%N)
-  elapsed=$(echo "$end - $start" | bc -l 2>/dev/null || python3 -c "print($end-$start)")
+  elapsed=$(python3 -c "print($end - $start)")
 }
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

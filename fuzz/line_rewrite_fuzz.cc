@@ -1,0 +1,35 @@
+// The line-preserving rewrite on any line: without edits it gives the line
+// back byte for byte, and the project file edits keep every byte outside
+// the fields.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/project_file_rewrite.h"
+#include "app/run_state.h"
+#include "textio/line_fields.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace hwsdup;
+  if (size < 2) return 0;
+  // The first byte splits the rest into a folder and a line.
+  std::size_t folderLength = data[0] % 16;
+  if (folderLength > size - 1) folderLength = size - 1;
+  const ByteString folder(reinterpret_cast<const char*>(data) + 1, folderLength);
+  const ByteString line(reinterpret_cast<const char*>(data) + 1 + folderLength,
+                        size - 1 - folderLength);
+  if (editLineFields(line, [](ByteString&) {}) != line) std::abort();
+
+  resetRunState();
+  run.sourceNumber = 1;
+  run.projectTable[1] = {"m", folder, folder + "\\m.hwp"};
+  run.quotedOldName = "\"m\"";
+  run.quotedNewName = "\"new\"";
+  run.newFolder = folder + "2";
+  ByteString edited = editLineFields(line, replaceProjectReferences);
+  std::vector<FieldSpan> spans = lineFieldSpans(line);
+  // What lies before the first field is untouched.
+  if (!spans.empty() && edited.compare(0, spans[0].start, line, 0, spans[0].start) != 0)
+    std::abort();
+  return 0;
+}
