@@ -47,10 +47,10 @@ bool rewriteProjectFile() {
   bool ok = openChannel(source.projectFile, kRead, kSourceChannel) &&
             openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
   if (ok) {
-    ByteString line;
-    while (readLine(kSourceChannel, &line)) {
-      run.lineText = editLineFields(line, replaceProjectReferences);
-      ok = writeChannel(kNewFileChannel, run.lineText + "\r\n") && ok;
+    while (readLine(kSourceChannel, &run.lineText)) {
+      editLineFieldsInPlace(run.lineText, replaceProjectReferences);
+      ok = writeChannel(kNewFileChannel, run.lineText) && ok;
+      ok = writeChannel(kNewFileChannel, "\r\n") && ok;
       if (atEndOfChannel(kSourceChannel) != 0) break;
     }
     // A read that failed before the end leaves the new file short.

@@ -7,6 +7,7 @@
 
 #include "app/project_file_rewrite.h"
 #include "app/run_state.h"
+#include "textio/field_scan.h"
 #include "textio/line_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ByteString line(reinterpret_cast<const char*>(data) + 1 + folderLength,
                         size - 1 - folderLength);
   if (editLineFields(line, [](ByteString&) {}) != line) std::abort();
+
+  // The fields are those the field reader's rules give (for a line, which
+  // holds no LF).
+  if (line.find('\n') == ByteString::npos) {
+    std::vector<FieldSpan> spans = lineFieldSpans(line);
+    MemorySource source{line, 0};
+    for (std::size_t i = 0;; ++i) {
+      ByteString field;
+      if (!scanField(source, false, &field)) {
+        if (i != spans.size()) std::abort();
+        break;
+      }
+      if (i >= spans.size() || line.compare(spans[i].start, spans[i].length, field) != 0)
+        std::abort();
+    }
+  }
 
   resetRunState();
   run.sourceNumber = 1;

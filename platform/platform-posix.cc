@@ -181,7 +181,22 @@ bool copyFileBytes(const std::string& from, const std::string& to,
     return false;
   }
   bool ok = true;
-  char buffer[1 << 16];
+#ifdef __linux__
+  // The kernel copies without bringing the bytes through this process.
+  for (;;) {
+    ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (moved > 0) continue;
+    if (moved == 0) {
+      ::close(in);
+      return ::close(out) == 0;
+    }
+    if (errno == EINTR) continue;
+    // Not supported between these files: copy through a buffer instead,
+    // from where the kernel stopped.
+    break;
+  }
+#endif
+  static char buffer[1 << 20];
   for (;;) {
     ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;

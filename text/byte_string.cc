@@ -51,9 +51,7 @@ std::int32_t replaceFirstFrom(ByteString& variable, std::int32_t start,
                               const ByteString& replacement) {
   std::int32_t p = findText(start, variable, pattern);
   if (p < 1) return 0;
-  ByteString prefix = variable.substr(0, static_cast<std::size_t>(p - 1));
-  ByteString suffix = midText(variable, p + textLength(pattern), 0);
-  variable = prefix + replacement + suffix;
+  variable.replace(static_cast<std::size_t>(p - 1), pattern.size(), replacement);
   return p + textLength(replacement);
 }
 

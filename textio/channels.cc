@@ -9,8 +9,8 @@
 namespace hwsdup {
 namespace {
 
-constexpr std::uint32_t kReadAhead = 64 * 1024;
-constexpr std::size_t kWriteBehind = 64 * 1024;
+constexpr std::uint32_t kReadAhead = 256 * 1024;
+constexpr std::size_t kWriteBehind = 256 * 1024;
 
 // One slot. Reads go through a read-ahead buffer and writes through a
 // write-behind buffer; every operation sees the position as if each byte had

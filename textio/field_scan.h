@@ -18,8 +18,10 @@ inline bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 // Source: ByteRead read(unsigned char*) and void back() (over the byte just
 // read). Returns false when the data ended (or a read failed) before the
 // field's first byte, or a read failed inside it; *field is then untouched.
+// With no `field`, only the field's length is given, in *length.
 template <typename Source>
-bool scanField(Source& source, bool numberTarget, ByteString* field) {
+bool scanField(Source& source, bool numberTarget, ByteString* field,
+               std::size_t* length = nullptr) {
   unsigned char byte = 0;
   for (;;) {
     if (source.read(&byte) != ByteRead::Byte) return false;
@@ -28,12 +30,17 @@ bool scanField(Source& source, bool numberTarget, ByteString* field) {
   source.back();
 
   ByteString text;
+  std::size_t count = 0;
+  auto put = [&](unsigned char c) {
+    if (field) text.push_back(static_cast<char>(c));
+    ++count;
+  };
   bool inQuotes = false;
   for (;;) {
     ByteRead got = source.read(&byte);
     if (got == ByteRead::Failed) return false;
     if (got == ByteRead::End) {
-      if (text.empty()) return false;
+      if (count == 0) return false;
       break;
     }
     bool ends = byte == '\0' || byte == '\r' || byte == '\n' ||
@@ -41,7 +48,7 @@ bool scanField(Source& source, bool numberTarget, ByteString* field) {
                 (!inQuotes && numberTarget && isBlank(byte));
     if (!ends) {
       if (byte == '"') inQuotes = !inQuotes;
-      text.push_back(static_cast<char>(byte));
+      put(byte);
       continue;
     }
     if (byte == '\r') {
@@ -50,7 +57,7 @@ bool scanField(Source& source, bool numberTarget, ByteString* field) {
       if (next == ByteRead::Byte && after == '\n') break;
       if (next == ByteRead::Byte) source.back();
       // A CR without its LF is an ordinary byte.
-      text.push_back('\r');
+      put('\r');
       if (next == ByteRead::Byte) continue;
       break;
     }
@@ -65,9 +72,22 @@ bool scanField(Source& source, bool numberTarget, ByteString* field) {
     }
     break;
   }
-  *field = std::move(text);
+  if (field) *field = std::move(text);
+  if (length) *length = count;
   return true;
 }
+
+// Bytes in memory as a Source.
+struct MemorySource {
+  const ByteString& text;
+  std::size_t position;
+  ByteRead read(unsigned char* byte) {
+    if (position >= text.size()) return ByteRead::End;
+    *byte = static_cast<unsigned char>(text[position++]);
+    return ByteRead::Byte;
+  }
+  void back() { --position; }
+};
 
 }  // namespace hwsdup
 

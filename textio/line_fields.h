@@ -30,6 +30,9 @@ std::vector<FieldSpan> lineFieldSpans(const ByteString& line);
 // The line with `edit` applied to each of its fields.
 ByteString editLineFields(const ByteString& line,
                           const std::function<void(ByteString&)>& edit);
+// The same, on the line in place.
+void editLineFieldsInPlace(ByteString& line,
+                           const std::function<void(ByteString&)>& edit);
 
 }  // namespace hwsdup
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/support/test_support.h"
 #include "textio/channels.h"
+#include "textio/field_scan.h"
 
 namespace hwsdup {
 namespace {
@@ -45,6 +48,36 @@ TEST(EditLineFields, KeepsEveryByteBetweenFields) {
 TEST(EditLineFields, AnUneditedLineComesBackWhole) {
   const std::string line = literal(" \t\"a\", b ,,\"c,d\" e\0f\rg, ");
   EXPECT_BYTES(line, editLineFields(line, [](ByteString&) {}));
+}
+
+// The fields as the field reader's own rules cut them.
+std::vector<FieldSpan> readerSpans(const std::string& line) {
+  std::vector<FieldSpan> spans;
+  MemorySource source{line, 0};
+  for (;;) {
+    std::size_t start = source.position;
+    ByteString field;
+    if (!scanField(source, false, &field)) break;
+    while (isBlank(static_cast<unsigned char>(line[start]))) ++start;
+    EXPECT_EQ(field, line.substr(start, field.size()));
+    spans.push_back({start, field.size()});
+  }
+  return spans;
+}
+
+TEST(LineFieldSpans, CutsLinesAsTheFieldReaderDoes) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', ' ', '\t', ',', '"', '\r', '\0', 'x'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string line;
+    for (std::size_t i = random() % 24; i > 0; --i) line += alphabet[random() % sizeof alphabet];
+    std::vector<FieldSpan> expected = readerSpans(line), actual = lineFieldSpans(line);
+    ASSERT_EQ(expected.size(), actual.size()) << testing_support::hexBytes(line);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(expected[i].start, actual[i].start) << testing_support::hexBytes(line);
+      EXPECT_EQ(expected[i].length, actual[i].length) << testing_support::hexBytes(line);
+    }
+  }
 }
 
 class ReadLineTest : public ::testing::Test {
