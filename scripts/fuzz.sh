@@ -23,15 +23,18 @@ for t in "${targets[@]}"; do
   pids+=($!)
 done
 status=0
+clean=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then
     runs=$(grep -o 'number_of_executed_units: [0-9]*' "$work/$t/log" | grep -o '[0-9]*$' || echo 0)
     echo "fuzz $t: $runs executions in ${seconds} s, clean"
+    clean=$((clean + 1))
   else
     echo "fuzz $t: FAILED"
     tail -40 "$work/$t/log"
     status=1
   fi
 done
+echo "fuzz: $clean passed, $(( ${#targets[@]} - clean )) failed"
 exit $status

@@ -78,10 +78,17 @@ ByteRead fillReadAhead(FileChannel& slot) {
   bool keepLast = !slot.buffer.empty();
   unsigned char last = keepLast ? slot.buffer.back() : 0;
   std::size_t offset = keepLast ? 1 : 0;
-  slot.buffer.resize(offset + kReadAhead);
+  // A read-only file asks for no more than it has left (and for one byte at
+  // its end, to see the end), so that small files take small buffers.
+  std::uint32_t want = kReadAhead;
+  if (slot.readOnly && slot.readOnlySize >= slot.systemPosition) {
+    std::uint32_t left = slot.readOnlySize - slot.systemPosition;
+    want = left == 0 ? 1 : left < kReadAhead ? left : kReadAhead;
+  }
+  slot.buffer.resize(offset + want);
   if (keepLast) slot.buffer[0] = last;
   std::uint32_t got = 0;
-  bool ok = sys().readFile(slot.handle, slot.buffer.data() + offset, kReadAhead, &got);
+  bool ok = sys().readFile(slot.handle, slot.buffer.data() + offset, want, &got);
   if (!ok) got = 0;
   slot.buffer.resize(offset + got);
   slot.next = offset;
