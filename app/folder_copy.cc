@@ -89,6 +89,20 @@ bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
   return true;
 }
 
+// Has the shell open the batch file and waits for the copy it starts to end.
+// Only a shell that gives no process leaves a fixed pause instead. False
+// when the shell did not open the file or the wait failed, so that the end
+// of the copy is not known.
+bool runShellOpen(const ByteString& file) {
+  SysHandle process = kInvalidHandle;
+  if (!sys().shellOpen(file.c_str(), &process)) return false;
+  if (process == kInvalidHandle) {
+    sys().sleep(kUnwaitedCopyPause);
+    return true;
+  }
+  return sys().waitForProcess(process);
+}
+
 bool copyProjectFolder() {
   const ByteString& from = sourceEntry().folder;
   // An empty folder would be no argument at all to the copy.
@@ -96,22 +110,9 @@ bool copyProjectFolder() {
   bool written = openChannel(kBatchFile, kCreateWrite, kBatchChannel) &&
                  writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
   written = closeChannel(kBatchChannel) && written;
-  if (written) {
-    SysHandle process = kInvalidHandle;
-    if (sys().shellOpen(kBatchFile.c_str(), &process)) {
-      // Wait for the copy to end; only a shell that gives no process
-      // leaves a fixed pause.
-      // A wait that failed leaves the copy's end unknown.
-      if (process != kInvalidHandle)
-        written = sys().waitForProcess(process);
-      else
-        sys().sleep(kUnwaitedCopyPause);
-    } else {
-      written = false;
-    }
-  }
+  bool copied = written && runShellOpen(kBatchFile);
   removeWorkingFile(kBatchFile);
-  return written && folderCopyComplete(from, run.newFolder);
+  return copied && folderCopyComplete(from, run.newFolder);
 }
 
 }  // namespace hwsdup

@@ -127,8 +127,9 @@ void setRewriteState() {
   run.newFolder = (benchFolder() / "drive").string();
 }
 
-void BM_Rewrite(benchmark::State& state) {
-  std::size_t longest = prepareProjectFile(static_cast<std::size_t>(state.range(0)));
+// Rewrites the prepared project file once per iteration and reports the
+// peak heap of a rewrite.
+void measureRewrites(benchmark::State& state) {
   setRewriteState();
   std::size_t peak = 0;
   for (auto _ : state) {
@@ -137,6 +138,11 @@ void BM_Rewrite(benchmark::State& state) {
     if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
   }
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+}
+
+void BM_Rewrite(benchmark::State& state) {
+  std::size_t longest = prepareProjectFile(static_cast<std::size_t>(state.range(0)));
+  measureRewrites(state);
   state.counters["longest_line"] = static_cast<double>(longest);
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
@@ -150,14 +156,7 @@ void BM_RewriteLongLines(benchmark::State& state) {
   while (text.size() < 20 * 1000 * 1000)
     text += "\"" + sourceFolder() + "\\" + std::string(lineLength, 'x') + "\", a\r\n";
   writeFile(sourceProjectFile(), text);
-  setRewriteState();
-  std::size_t peak = 0;
-  for (auto _ : state) {
-    resetHeapPeak();
-    if (!rewriteProjectFile()) state.SkipWithError("rewrite failed");
-    if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
-  }
-  state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  measureRewrites(state);
   state.counters["longest_line"] = static_cast<double>(lineLength + sourceFolder().size() + 6);
   // The next benchmark of normal lines writes its file again.
   prepareProjectFile(0);

@@ -44,6 +44,14 @@ class ConsoleTest : public ::testing::Test {
     initConsole();
   }
 
+  // Answers one prompt from the input given.
+  template <typename Target>
+  void answerOnce(std::vector<std::string> input, Target& target) {
+    chunks = std::move(input);
+    setSingleTarget(target);
+    ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+  }
+
   static ConsoleTest* current;
   SystemCallsGuard guard;
   std::vector<std::string> chunks;
@@ -91,10 +99,8 @@ TEST_F(ConsoleTest, SeveralAnswersInOneReadAreTakenOneLineEach) {
 }
 
 TEST_F(ConsoleTest, AnAnswerSplitOverReadsIsJoined) {
-  chunks = {"ab", "c\r", "\n"};
   ByteString answer;
-  setSingleTarget(answer);
-  ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+  answerOnce({"ab", "c\r", "\n"}, answer);
   EXPECT_EQ("abc", answer);
 }
 
@@ -139,18 +145,14 @@ TEST_F(ConsoleTest, LongLinesAreCutAt1024Bytes) {
 }
 
 TEST_F(ConsoleTest, AZeroByteEndsTheAnswer) {
-  chunks = {std::string("ab\0cd\r\n", 7)};
   ByteString answer;
-  setSingleTarget(answer);
-  ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+  answerOnce({std::string("ab\0cd\r\n", 7)}, answer);
   EXPECT_EQ("ab", answer);
 }
 
 TEST_F(ConsoleTest, ANumberTarget) {
-  chunks = {"258\r\n"};
   std::int8_t number = 0;
-  setSingleTarget(number);
-  ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+  answerOnce({"258\r\n"}, number);
   EXPECT_EQ(2, number);
 }
 
