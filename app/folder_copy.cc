@@ -107,8 +107,12 @@ bool copyProjectFolder() {
   const ByteString& from = sourceEntry().folder;
   // An empty folder would be no argument at all to the copy.
   if (from.empty()) return false;
-  bool written = openChannel(kBatchFile, kCreateWrite, kBatchChannel) &&
-                 writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
+  // A "copy.bat" that could not be opened is not this run's to remove.
+  if (!openChannel(kBatchFile, kCreateWrite, kBatchChannel)) {
+    closeChannel(kBatchChannel);
+    return false;
+  }
+  bool written = writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
   written = closeChannel(kBatchChannel) && written;
   bool copied = written && runShellOpen(kBatchFile);
   removeWorkingFile(kBatchFile);
