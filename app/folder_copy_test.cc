@@ -13,7 +13,7 @@ namespace {
 using testing_support::kSeparator;
 using testing_support::ScratchFolder;
 
-// 表: its second byte is a backslash.
+// The kanji "hyou" (0x95 0x5C): its second byte is a backslash.
 const std::string kHyou = "\x95\x5c";
 
 struct FolderCase {

@@ -18,8 +18,9 @@ using testing_support::runDialogueWith;
 using testing_support::ScratchFolder;
 
 const std::string kCorpus = std::string(HWSDUP_SOURCE_DIR) + "/tests/hostile/";
-const std::string kHyouji = "\x95\x5c\x8e\xa6";           // 表示
-const std::string kSofuto = "\x83\x5c\x83\x74\x83\x67";   // ソフト
+// "hyouji" and "sofuto" in Shift-JIS: both second bytes are backslashes.
+const std::string kHyouji = "\x95\x5c\x8e\xa6";
+const std::string kSofuto = "\x83\x5c\x83\x74\x83\x67";
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())

@@ -70,7 +70,7 @@ TEST_F(DialogueTest, NumbersThatNameNoProject) {
 }
 
 TEST_F(DialogueTest, ShortNamesAreRefused) {
-  // 表 is two bytes.
+  // One double-byte character ("hyou", 0x95 0x5C) is two bytes.
   for (const char* name : {"", "ab", "\x95\x5c"}) {
     for (const char* number : {"2", "2.9", "258"}) {
       RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf + name + kCrLf);

@@ -22,7 +22,7 @@ TEST(Messages, DialogueTextsHaveTheirShiftJisLengths) {
 }
 
 TEST(Messages, FinishedIsShoriKanryo) {
-  // 処理完了
+  // The final line, "shori kanryou".
   EXPECT_EQ(ByteString("\x8f\x88\x97\x9d\x8a\xae\x97\xb9"), kFinished);
 }
 
