@@ -20,7 +20,10 @@ import tempfile
 import time
 
 WINE = "/usr/lib/wine/wine64"
-FINISHED = "処理完了".encode("cp932")
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The final line, from the one file that holds the tool's texts.
+FINISHED = subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "e2e", "msg.py"),
+                           "kFinished"], check=True, capture_output=True).stdout
 
 
 def tool_path(path, wine):

@@ -64,8 +64,8 @@ write("lf_only/motor.hwp.after", b'"drive"\r\n"@WS@\\drive\\a.c"\r\n')
 # Shift-JIS names whose second bytes are backslashes: hyouji (0x95 0x5C ...)
 # copied as sofuto (0x83 0x5C ...). The project file is kept outside its
 # folder here, as its folder's name is not ASCII; the test lays it out.
-hyouji = "表示".encode("cp932")
-sofuto = "ソフト".encode("cp932")
+hyouji = b"\x95\x5c\x8e\xa6"              # "hyouji"
+sofuto = b"\x83\x5c\x83\x74\x83\x67"      # "sofuto"
 assert hyouji[1:2] == b"\\" and sofuto[1:2] == b"\\"
 ws = b"[PROJECTS]\r\n" + line(hyouji) + b"\r\n[INFORMATION]\r\n"
 write("shift_jis/ws.hws", ws)
