@@ -190,6 +190,23 @@ void stepBackChannel(std::int32_t channel) {
   if (slot && slot->next > 0) --slot->next;
 }
 
+ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
+                     std::size_t* count) {
+  *count = 0;
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot) return ByteRead::Failed;
+  ByteRead got = fillReadAhead(*slot);
+  if (got != ByteRead::Byte) return got;
+  *bytes = slot->buffer.data() + slot->next;
+  *count = slot->buffer.size() - slot->next;
+  return ByteRead::Byte;
+}
+
+void takeFromChannel(std::int32_t channel, std::size_t count) {
+  FileChannel* slot = openSlotOf(channel);
+  if (slot) slot->next += count;
+}
+
 ByteRead readChannelThrough(std::int32_t channel, char delimiter,
                             ByteString* text) {
   FileChannel* slot = openSlotOf(channel);

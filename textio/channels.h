@@ -41,6 +41,11 @@ bool closeChannel(std::int32_t channel);
 enum class ByteRead { Byte, End, Failed };
 ByteRead readChannelByte(std::int32_t channel, unsigned char* byte);
 void stepBackChannel(std::int32_t channel);
+// The field reader's direct view of the read-ahead: the bytes not yet read
+// (refilled when there are none). The reader then says how many it took.
+ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
+                     std::size_t* count);
+void takeFromChannel(std::int32_t channel, std::size_t count);
 // Appends the bytes up to and including the next `delimiter` to *text.
 // Gives Byte when the delimiter was found, End when the data ended first.
 ByteRead readChannelThrough(std::int32_t channel, char delimiter,
