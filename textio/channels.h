@@ -31,13 +31,13 @@ bool openChannel(const ByteString& name, std::int32_t mode,
 bool writeChannel(std::int32_t channel, const ByteString& text);
 // 0 while there is more to read, -1 at or past the end.
 std::int32_t atEndOfChannel(std::int32_t channel);
-// Closes the file and empties the slot; an empty slot is left alone.
-// False when the channel's file was not open or not every byte written to
-// it reached the file.
+// Closes the file and empties the slot; an empty slot is left alone. False
+// when the channel's open had failed or not every byte written to it
+// reached the file.
 bool closeChannel(std::int32_t channel);
 
-// For the reader: the channel's next byte, and a step back over the byte
-// just read.
+// Reading byte by byte: the channel's next byte, and a step back over the
+// byte just read.
 enum class ByteRead { Byte, End, Failed };
 ByteRead readChannelByte(std::int32_t channel, unsigned char* byte);
 void stepBackChannel(std::int32_t channel);
