@@ -13,6 +13,7 @@ namespace hwsdup {
 namespace {
 
 using testing_support::countedCalls;
+using testing_support::endsWith;
 using testing_support::failedCall;
 using testing_support::failedHandle;
 using testing_support::injectFault;
@@ -20,11 +21,6 @@ using testing_support::RunOutcome;
 using testing_support::SmallWorkspace;
 
 const std::string kAnswers = "1\r\ndrive\r\n";
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 bool endsWithFailure(const std::string& output) {
   for (const ByteString* message : {&kCopyFailed, &kProjectFileFailed, &kWorkspaceFailed,

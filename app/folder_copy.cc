@@ -48,7 +48,7 @@ ByteString folderOf(const ByteString& path) {
       ++i;
       continue;
     }
-    if (c == '\\' || c == '/') end = i + 1;
+    if (isPathSeparator(static_cast<char>(c))) end = i + 1;
   }
   return path.substr(0, end);
 }

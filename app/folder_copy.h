@@ -7,6 +7,9 @@
 
 namespace hwsdup {
 
+// Both separators of Windows paths.
+inline bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+
 // The folder that holds `path`: its bytes up to and including the last
 // path separator (never the second byte of a double-byte character); empty,
 // meaning the current folder, when there is none.

@@ -11,6 +11,7 @@
 namespace hwsdup {
 namespace {
 
+using testing_support::endsWith;
 using testing_support::kSeparator;
 using testing_support::readFileBytes;
 using testing_support::RunOutcome;
@@ -26,11 +27,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
     text.replace(at, from.size(), to);
   return text;
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 class HostileFilesTest : public ::testing::Test {

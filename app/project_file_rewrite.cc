@@ -1,5 +1,6 @@
 #include "app/project_file_rewrite.h"
 
+#include "app/folder_copy.h"
 #include "app/run_state.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
@@ -12,8 +13,6 @@ constexpr std::int32_t kNewFileChannel = 2;
 // The shortest rest after the folder: one byte of stem and ".hwp".
 constexpr std::int32_t kShortestFileName = 5;
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
 
 bool deriveNewProjectFile() {
@@ -21,7 +20,7 @@ bool deriveNewProjectFile() {
   std::int32_t n = textLength(source.folder);
   if (n == 0 || textLength(source.projectFile) <= n ||
       source.projectFile.compare(0, static_cast<std::size_t>(n), source.folder) != 0 ||
-      !isSeparator(source.projectFile[static_cast<std::size_t>(n)]))
+      !isPathSeparator(source.projectFile[static_cast<std::size_t>(n)]))
     return false;
   ByteString rest = midText(source.projectFile, n + 2, 0);
   if (textLength(rest) < kShortestFileName) return false;

@@ -11,9 +11,6 @@
 namespace hwsdup {
 namespace {
 
-const ByteString kProjectsMarker = "[PROJECTS]";
-const ByteString kInformationMarker = "[INFORMATION]";
-const ByteString kCrLf = "\r\n";
 constexpr std::int32_t kInputChannel = 1;
 
 }  // namespace
@@ -66,11 +63,11 @@ bool listWorkspaceProjects() {
     run.projectTable[static_cast<std::size_t>(run.projectCount)] = entry;
     printText(numberToText(run.projectCount));
     printText(" : ");
-    printText(concatText(entry.name, kCrLf));
+    printLine(entry.name);
   } while (atEndOfChannel(kInputChannel) == 0);
   bool readToEnd = atEndOfChannel(kInputChannel) != 0;
   closeChannel(kInputChannel);
-  if (tableFull) printText(concatText(kTooManyProjects, kCrLf));
+  if (tableFull) printLine(kTooManyProjects);
   return readToEnd;
 }
 

@@ -11,6 +11,10 @@
 
 namespace hwsdup {
 
+// The lines that open and close the project section.
+inline const ByteString kProjectsMarker = "[PROJECTS]";
+inline const ByteString kInformationMarker = "[INFORMATION]";
+
 // The first three double-quoted values of a project line. A value without
 // its closing double quote runs to the end of the line; values still
 // missing are empty.

@@ -15,14 +15,11 @@
 namespace hwsdup {
 namespace {
 
-const ByteString kCrLf = "\r\n";
 const ByteString kWorkspaceExtension = ".hws";
 constexpr std::int32_t kShortestNewName = 3;
 
 constexpr std::uint32_t kLongPause = 3000;
 constexpr std::uint32_t kShortPause = 2000;
-
-void printLine(const ByteString& text) { printText(concatText(text, kCrLf)); }
 
 [[noreturn]] void endWith(const ByteString& message, std::uint32_t pause,
                           std::uint32_t exitCode) {

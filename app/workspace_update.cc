@@ -1,5 +1,6 @@
 #include "app/workspace_update.h"
 
+#include "app/project_list.h"
 #include "app/run_state.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
@@ -9,7 +10,6 @@
 namespace hwsdup {
 namespace {
 
-const ByteString kInformationMarker = "[INFORMATION]";
 constexpr std::int32_t kWorkspaceChannel = 1;
 constexpr std::int32_t kTempChannel = 2;
 
@@ -35,14 +35,13 @@ bool writeNewWorkspace(bool* tempCreated) {
   if (!*tempCreated) return false;
   const ByteString projectLine = newProjectLine();
   bool ok = true, registered = false;
-  ByteString line;
-  while (readLine(kWorkspaceChannel, &line)) {
-    run.lineText = line;
-    if (findText(1, line, kInformationMarker) != 0) {
+  while (readLine(kWorkspaceChannel, &run.lineText)) {
+    if (findText(1, run.lineText, kInformationMarker) != 0) {
       ok = writeChannel(kTempChannel, projectLine) && ok;
       registered = true;
     }
-    ok = writeChannel(kTempChannel, line + "\r\n") && ok;
+    ok = writeChannel(kTempChannel, run.lineText) && ok;
+    ok = writeChannel(kTempChannel, "\r\n") && ok;
     if (atEndOfChannel(kWorkspaceChannel) != 0) break;
   }
   // Without an "[INFORMATION]" line the project would not be listed.

@@ -72,6 +72,8 @@ void printText(const ByteString& text) {
                   static_cast<std::uint32_t>(text.size()), &done);
 }
 
+void printLine(const ByteString& text) { printText(concatText(text, "\r\n")); }
+
 PromptResult promptInput(const ByteString& prompt) {
   const int targets = inputTargetCount();
   for (;;) {

@@ -12,6 +12,8 @@ void initConsole();
 
 // Writes the bytes exactly as they are.
 void printText(const ByteString& text);
+// Writes the text joined with CR LF, in one write.
+void printLine(const ByteString& text);
 
 enum class PromptResult { Answered, InputEnded };
 

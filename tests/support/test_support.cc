@@ -33,6 +33,11 @@ std::string hexBytes(const std::string& bytes) {
   return out;
 }
 
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 ::testing::AssertionResult sameBytes(const std::string& expected,
                                      const std::string& actual) {
   if (expected == actual) return ::testing::AssertionSuccess();

@@ -16,6 +16,7 @@ namespace hwsdup {
 namespace testing_support {
 
 std::string hexBytes(const std::string& bytes);
+bool endsWith(const std::string& text, const std::string& tail);
 
 // Passes when the two are the same bytes; a failure shows both in hex.
 ::testing::AssertionResult sameBytes(const std::string& expected,
