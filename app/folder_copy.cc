@@ -61,9 +61,16 @@ void deriveProjectFolders() {
 NameCheck checkNewProject() {
   if (!fitsInQuotes(sourceEntry().folder) || !fitsInQuotes(run.newFolder))
     return NameCheck::UnusableCharacters;
-  if (nameListed(run.newName) ||
-      sys().pathKind(run.newFolder.c_str()) != PathKind::Missing)
-    return NameCheck::AlreadyUsed;
+  if (nameListed(run.newName)) return NameCheck::AlreadyUsed;
+  switch (sys().pathKind(run.newFolder.c_str())) {
+    case PathKind::Missing:
+      break;
+    case PathKind::Unknown:
+      return NameCheck::LookupFailed;
+    case PathKind::File:
+    case PathKind::Folder:
+      return NameCheck::AlreadyUsed;
+  }
   return NameCheck::Accepted;
 }
 
@@ -100,7 +107,8 @@ bool runShellOpen(const ByteString& file) {
     sys().sleep(kUnwaitedCopyPause);
     return true;
   }
-  return sys().waitForProcess(process);
+  std::uint32_t exitStatus = 0;
+  return sys().waitForProcess(process, &exitStatus);
 }
 
 bool copyProjectFolder() {
