@@ -124,6 +124,30 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
   EXPECT_EQ(to + "\\motor.hwp", run.newProjectFile);
 }
 
+// Most references are replaced where they stand; a line with more of them
+// than a field may have replaced, or a reference that a field's edge could
+// cut, is edited field by field. Both give what the field rule gives.
+TEST_F(RewriteTest, ManyReferencesAndReferencesAcrossFieldsFollowTheFieldRule) {
+  const std::string from = folder.file("motor"), to = folder.file("drive");
+  source("\"motor\" \"motor\", \"motor\"\r\n" + from + ";" + from + ";" + from + "\r\n" + from +
+         ";" + from + ", " + from + "\r\n");
+  ASSERT_TRUE(rewriteProjectFile());
+  EXPECT_BYTES("\"drive\" \"motor\", \"drive\"\r\n" + to + ";" + to + ";" + from + "\r\n" + to +
+                   ";" + to + ", " + to + "\r\n",
+               written());
+
+  // A folder with a comma in it is cut in two where no double quotes hold
+  // the comma, and is then no reference.
+  folder.makeFolder("mo,tor");
+  run.projectTable[1] = {"mo,tor", folder.file("mo,tor"),
+                         folder.file("mo,tor") + kSeparator + "motor.hwp"};
+  const std::string commaFolder = folder.file("mo,tor");
+  folder.write(std::string("mo,tor") + kSeparator + "motor.hwp",
+               "\"" + commaFolder + "\\a.c\"\r\n" + commaFolder + "\\a.c\r\n\"mo,tor\"\r\n");
+  ASSERT_TRUE(rewriteProjectFile());
+  EXPECT_BYTES("\"" + to + "\\a.c\"\r\n" + commaFolder + "\\a.c\r\n\"drive\"\r\n", written());
+}
+
 TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {
   run.lineText = "\"stale\" \"from\" \"the workspace\" 0 ";
   source("a\nb\r\n  ");

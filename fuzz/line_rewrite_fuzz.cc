@@ -1,52 +1,88 @@
-// The line-preserving rewrite on any line: without edits it gives the line
-// back byte for byte, and the project file edits keep every byte outside
-// the fields.
+// The line-preserving rewrite of a project file on any bytes, with any
+// name, folder and new folder. The first four bytes give the lengths of
+// the source name, its folder, the new name and the new folder, which come
+// next; the rest is the project file.
+//
+// - The rewrite, which replaces most references straight away, writes what
+//   editing every line field by field writes.
+// - Without edits a line comes back byte for byte.
+// - A line is cut into the fields the field reader reads from it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/project_file_rewrite.h"
 #include "app/run_state.h"
-#include "textio/field_scan.h"
+#include "fuzz/memory_file.h"
+#include "textio/channels.h"
+#include "textio/field_reader.h"
+#include "textio/input_targets.h"
 #include "textio/line_fields.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace hwsdup;
-  if (size < 2) return 0;
-  // The first byte splits the rest into a folder and a line.
-  std::size_t folderLength = data[0] % 16;
-  if (folderLength > size - 1) folderLength = size - 1;
-  const ByteString folder(reinterpret_cast<const char*>(data) + 1, folderLength);
-  const ByteString line(reinterpret_cast<const char*>(data) + 1 + folderLength,
-                        size - 1 - folderLength);
-  if (editLineFields(line, [](ByteString&) {}) != line) std::abort();
+namespace {
 
-  // The fields are those the field reader's rules give (for a line, which
-  // holds no LF).
-  if (line.find('\n') == ByteString::npos) {
-    std::vector<FieldSpan> spans = lineFieldSpans(line);
-    MemorySource source{line, 0};
-    for (std::size_t i = 0;; ++i) {
-      ByteString field;
-      if (!scanField(source, false, &field)) {
-        if (i != spans.size()) std::abort();
-        break;
-      }
-      if (i >= spans.size() || line.compare(spans[i].start, spans[i].length, field) != 0)
-        std::abort();
-    }
+using namespace hwsdup;
+
+// Every line of the source edited field by field, as the rewrite's rule
+// says, each ended with CR LF.
+std::string editedFieldByField(const std::string& source) {
+  serveFromMemory(source);
+  if (!openChannel("source", kRead, 3)) std::abort();
+  std::string copy;
+  ByteString line;
+  while (readLine(3, &line)) {
+    editLineFieldsInPlace(line, replaceProjectReferences);
+    copy += line + "\r\n";
+    if (atEndOfChannel(3) != 0) break;
   }
+  closeChannel(3);
+  return copy;
+}
+
+void checkFieldsOf(const std::string& line) {
+  ByteString unchanged = line;
+  editLineFieldsInPlace(unchanged, [](ByteString&) {});
+  if (unchanged != line) std::abort();
+  if (line.find('\n') != std::string::npos) return;
+  serveFromMemory(line);
+  if (!openChannel("line", kRead, 1)) std::abort();
+  std::vector<FieldSpan> spans = lineFieldSpans(line);
+  std::size_t i = 0;
+  ByteString field;
+  for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field), ++i)
+    if (i >= spans.size() || line.compare(spans[i].start, spans[i].length, field) != 0)
+      std::abort();
+  if (i != spans.size()) std::abort();
+  closeChannel(1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  const char* bytes = reinterpret_cast<const char*>(data);
+  std::size_t lengths[4], at = 4;
+  ByteString parts[4];
+  for (int i = 0; i < 4; ++i) {
+    lengths[i] = data[i] % 12;
+    if (lengths[i] > size - at) lengths[i] = size - at;
+    parts[i].assign(bytes + at, lengths[i]);
+    at += lengths[i];
+  }
+  const std::string source(bytes + at, size - at);
+  checkFieldsOf(source);
 
   resetRunState();
   run.sourceNumber = 1;
-  run.projectTable[1] = {"m", folder, folder + "\\m.hwp"};
-  run.quotedOldName = "\"m\"";
-  run.quotedNewName = "\"new\"";
-  run.newFolder = folder + "2";
-  ByteString edited = editLineFields(line, replaceProjectReferences);
-  std::vector<FieldSpan> spans = lineFieldSpans(line);
-  // What lies before the first field is untouched.
-  if (!spans.empty() && edited.compare(0, spans[0].start, line, 0, spans[0].start) != 0)
-    std::abort();
+  run.projectTable[1] = {parts[0], parts[1], parts[1] + "\\m.hwp"};
+  run.newName = parts[2];
+  run.workspaceFolder = "W\\";
+  run.newFolder = parts[3];
+  serveFromMemory(source);
+  if (!rewriteProjectFile()) return 0;  // an empty folder
+  const std::string rewritten = writtenToMemory();
+  if (rewritten != editedFieldByField(source)) std::abort();
   return 0;
 }

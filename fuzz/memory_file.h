@@ -1,5 +1,7 @@
-// One read-only file in memory behind the system call table, so that the
-// file reader can be driven without a disk.
+// Files in memory behind the system call table, so that the file readers
+// and writers can be driven without a disk: every file opened for reading
+// holds the same bytes, and every file opened for writing collects what is
+// written to it.
 #ifndef HWSDUP_FUZZ_MEMORY_FILE_H
 #define HWSDUP_FUZZ_MEMORY_FILE_H
 
@@ -8,10 +10,10 @@
 
 namespace hwsdup {
 
-// Any path opened from now on reads `bytes`.
+// Any path opened for reading from now on reads `bytes`.
 void serveFromMemory(const std::string& bytes);
-// The position reads have reached, to check that it only moves forward.
-std::size_t memoryFilePosition();
+// The bytes written to the file opened for writing last.
+const std::string& writtenToMemory();
 
 }  // namespace hwsdup
 

@@ -1,5 +1,6 @@
 #include "textio/channels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -9,8 +10,7 @@
 namespace hwsdup {
 namespace {
 
-constexpr std::uint32_t kReadAhead = 256 * 1024;
-constexpr std::size_t kWriteBehind = 256 * 1024;
+constexpr std::uint32_t kReadAhead = kChannelBufferBytes;
 
 // One slot. Reads go through a read-ahead buffer and writes through a
 // write-behind buffer; every operation sees the position as if each byte had
@@ -24,9 +24,13 @@ struct FileChannel {
   std::uint32_t readOnlySize = 0;
   std::uint32_t systemPosition = 0;  // read-only files: after the last read
 
-  std::vector<unsigned char> buffer;  // read ahead
-  std::size_t next = 0;               // the next unread byte of `buffer`
-  std::string pending;                // written, not yet handed to the system
+  // Read ahead: `filled` bytes of `buffer`, of which the one at `next` is
+  // the first unread. The buffer only grows, so that a refill does not clear
+  // it again.
+  std::vector<unsigned char> buffer;
+  std::size_t filled = 0;
+  std::size_t next = 0;
+  std::string pending;  // written, not yet handed to the system
   bool writeFailed = false;
 };
 
@@ -44,7 +48,7 @@ FileChannel* openSlotOf(std::int32_t channel) {
 }
 
 std::uint32_t unreadBytes(const FileChannel& slot) {
-  return static_cast<std::uint32_t>(slot.buffer.size() - slot.next);
+  return static_cast<std::uint32_t>(slot.filled - slot.next);
 }
 
 // Gives the system position back to the caller's position, so that a write
@@ -56,28 +60,38 @@ void dropReadAhead(FileChannel& slot) {
                          SeekOrigin::Current);
     slot.systemPosition -= unread;
   }
-  slot.buffer.clear();
+  slot.filled = 0;
   slot.next = 0;
+}
+
+void writeThrough(FileChannel& slot, const char* bytes, std::size_t count) {
+  std::uint32_t done = 0;
+  if (!sys().writeFile(slot.handle, bytes, static_cast<std::uint32_t>(count), &done) ||
+      done != count)
+    slot.writeFailed = true;
 }
 
 void flushWrites(FileChannel& slot) {
   if (slot.pending.empty()) return;
-  std::uint32_t done = 0;
-  if (!sys().writeFile(slot.handle, slot.pending.data(),
-                       static_cast<std::uint32_t>(slot.pending.size()), &done) ||
-      done != slot.pending.size())
-    slot.writeFailed = true;
+  writeThrough(slot, slot.pending.data(), slot.pending.size());
   slot.pending.clear();
+}
+
+// Holds the bytes back, growing the buffer no further than a channel's
+// share; `text` must fit beside what is pending.
+void holdBack(FileChannel& slot, std::string_view text) {
+  std::size_t needed = slot.pending.size() + text.size();
+  if (needed > slot.pending.capacity()) {
+    std::size_t grown = std::max(needed, 2 * slot.pending.capacity());
+    slot.pending.reserve(std::min(grown, kChannelBufferBytes));
+  }
+  slot.pending.append(text.data(), text.size());
 }
 
 // Makes sure the read-ahead holds at least one unread byte.
 ByteRead fillReadAhead(FileChannel& slot) {
-  if (slot.next < slot.buffer.size()) return ByteRead::Byte;
+  if (slot.next < slot.filled) return ByteRead::Byte;
   flushWrites(slot);
-  // Keep the last byte so that a step back across the refill still works.
-  bool keepLast = !slot.buffer.empty();
-  unsigned char last = keepLast ? slot.buffer.back() : 0;
-  std::size_t offset = keepLast ? 1 : 0;
   // A read-only file asks for no more than it has left (and for one byte at
   // its end, to see the end), so that small files take small buffers.
   std::uint32_t want = kReadAhead;
@@ -85,13 +99,12 @@ ByteRead fillReadAhead(FileChannel& slot) {
     std::uint32_t left = slot.readOnlySize - slot.systemPosition;
     want = left == 0 ? 1 : left < kReadAhead ? left : kReadAhead;
   }
-  slot.buffer.resize(offset + want);
-  if (keepLast) slot.buffer[0] = last;
+  if (slot.buffer.size() < want) slot.buffer.resize(want);
   std::uint32_t got = 0;
-  bool ok = sys().readFile(slot.handle, slot.buffer.data() + offset, want, &got);
+  bool ok = sys().readFile(slot.handle, slot.buffer.data(), want, &got);
   if (!ok) got = 0;
-  slot.buffer.resize(offset + got);
-  slot.next = offset;
+  slot.filled = got;
+  slot.next = 0;
   slot.systemPosition += got;
   if (!ok) return ByteRead::Failed;
   return got == 0 ? ByteRead::End : ByteRead::Byte;
@@ -143,12 +156,15 @@ bool openChannel(const ByteString& name, std::int32_t mode,
   return true;
 }
 
-bool writeChannel(std::int32_t channel, const ByteString& text) {
+bool writeChannel(std::int32_t channel, std::string_view text) {
   FileChannel* slot = openSlotOf(channel);
   if (!slot || slot->readOnly) return false;
   dropReadAhead(*slot);
-  slot->pending += text;
-  if (slot->pending.size() >= kWriteBehind) flushWrites(*slot);
+  if (slot->pending.size() + text.size() > kChannelBufferBytes) flushWrites(*slot);
+  if (text.size() >= kChannelBufferBytes)
+    writeThrough(*slot, text.data(), text.size());
+  else
+    holdBack(*slot, text);
   return !slot->writeFailed;
 }
 
@@ -188,19 +204,6 @@ bool closeChannel(std::int32_t channel) {
   return ok;
 }
 
-ByteRead readChannelByte(std::int32_t channel, unsigned char* byte) {
-  FileChannel* slot = openSlotOf(channel);
-  if (!slot) return ByteRead::Failed;
-  ByteRead got = fillReadAhead(*slot);
-  if (got == ByteRead::Byte) *byte = slot->buffer[slot->next++];
-  return got;
-}
-
-void stepBackChannel(std::int32_t channel) {
-  FileChannel* slot = slotOf(channel);
-  if (slot && slot->next > 0) --slot->next;
-}
-
 ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
                      std::size_t* count) {
   *count = 0;
@@ -209,7 +212,7 @@ ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
   ByteRead got = fillReadAhead(*slot);
   if (got != ByteRead::Byte) return got;
   *bytes = slot->buffer.data() + slot->next;
-  *count = slot->buffer.size() - slot->next;
+  *count = slot->filled - slot->next;
   return ByteRead::Byte;
 }
 
@@ -226,7 +229,7 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
     ByteRead got = fillReadAhead(*slot);
     if (got != ByteRead::Byte) return got;
     const unsigned char* from = slot->buffer.data() + slot->next;
-    std::size_t available = slot->buffer.size() - slot->next;
+    std::size_t available = slot->filled - slot->next;
     const void* found = std::memchr(from, delimiter, available);
     std::size_t take = found ? static_cast<const unsigned char*>(found) - from + 1
                              : available;

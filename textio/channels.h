@@ -4,7 +4,9 @@
 #ifndef HWSDUP_TEXTIO_CHANNELS_H
 #define HWSDUP_TEXTIO_CHANNELS_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "text/byte_string.h"
 
@@ -20,6 +22,10 @@ enum OpenMode : std::int32_t {
 
 constexpr std::int32_t kFirstChannel = 1;
 constexpr std::int32_t kLastChannel = 256;
+// What a channel holds of a file at most: as much read ahead, and as much
+// written and not yet handed to the system. A longer write goes straight
+// through.
+constexpr std::size_t kChannelBufferBytes = 256 * 1024;
 
 // Opens `name` on the channel, replacing the slot's handle. A failed open
 // leaves a channel that acts as an empty file that cannot be read or
@@ -29,7 +35,7 @@ bool openChannel(const ByteString& name, std::int32_t mode,
                  std::int32_t channel);
 // Writes the bytes at the current position. The channel may hold them back
 // until it is closed; false once any write of the channel has failed.
-bool writeChannel(std::int32_t channel, const ByteString& text);
+bool writeChannel(std::int32_t channel, std::string_view text);
 // Hands every byte written so far to the system and has it put them on the
 // medium. False when a write of the channel has failed or the flush did.
 bool flushChannel(std::int32_t channel);
@@ -40,13 +46,12 @@ std::int32_t atEndOfChannel(std::int32_t channel);
 // reached the file.
 bool closeChannel(std::int32_t channel);
 
-// Reading byte by byte: the channel's next byte, and a step back over the
-// byte just read.
 enum class ByteRead { Byte, End, Failed };
-ByteRead readChannelByte(std::int32_t channel, unsigned char* byte);
-void stepBackChannel(std::int32_t channel);
-// The field reader's direct view of the read-ahead: the bytes not yet read
-// (refilled when there are none). The reader then says how many it took.
+// The readers' direct view of the read-ahead: the bytes not yet read
+// (refilled when there are none), valid until the channel is next used.
+// The reader then says how many it took. Byte when there are bytes, End
+// at the end of the file, Failed when the read failed or the channel holds
+// no file.
 ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
                      std::size_t* count);
 void takeFromChannel(std::int32_t channel, std::size_t count);

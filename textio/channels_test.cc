@@ -3,19 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/platform.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
 namespace {
 
+using testing_support::FaultPlan;
+using testing_support::injectFault;
 using testing_support::ScratchFolder;
 
 class ChannelsTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    sys() = nativeSystemCalls();
     for (std::int32_t c = kFirstChannel; c <= kLastChannel; ++c) closeChannel(c);
+  }
+  // The unread bytes the channel shows, without taking them.
+  static std::string peeked(std::int32_t channel, ByteRead expected = ByteRead::Byte) {
+    const unsigned char* bytes = nullptr;
+    std::size_t count = 0;
+    EXPECT_EQ(expected, peekChannel(channel, &bytes, &count));
+    return count ? std::string(reinterpret_cast<const char*>(bytes), count) : std::string();
+  }
+  // Bytes in a pattern that shows where each lies.
+  static std::string numbered(std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + ' ';
+    text.resize(size);
+    return text;
   }
   ScratchFolder folder;
 };
@@ -65,8 +84,10 @@ TEST_F(ChannelsTest, CreateWriteLeavesExactlyTheBytesWritten) {
 TEST_F(ChannelsTest, AFailedOpenActsAsAnEmptyUnwritableFile) {
   EXPECT_FALSE(openChannel(folder.file("missing"), kRead, 3));
   EXPECT_EQ(-1, atEndOfChannel(3));
-  unsigned char byte;
-  EXPECT_EQ(ByteRead::Failed, readChannelByte(3, &byte));
+  EXPECT_EQ("", peeked(3, ByteRead::Failed));
+  ByteString text = "kept";
+  EXPECT_EQ(ByteRead::Failed, readChannelThrough(3, '\n', &text));
+  EXPECT_EQ("kept", text);
   EXPECT_FALSE(writeChannel(3, "x"));
   closeChannel(3);
   closeChannel(3);
@@ -90,37 +111,103 @@ TEST_F(ChannelsTest, ChannelNumbersOutsideTheTableAreRejected) {
   EXPECT_TRUE(openChannel(folder.file("f"), kRead, 256));
 }
 
-TEST_F(ChannelsTest, AtEndFollowsTheBytesConsumed) {
+TEST_F(ChannelsTest, AtEndFollowsTheBytesTaken) {
   folder.write("three", "abc");
   folder.write("empty", "");
   ASSERT_TRUE(openChannel(folder.file("empty"), kRead, 1));
   EXPECT_EQ(-1, atEndOfChannel(1));
+  EXPECT_EQ("", peeked(1, ByteRead::End));
   ASSERT_TRUE(openChannel(folder.file("three"), kRead, 2));
-  unsigned char byte = 0;
-  for (char expected : std::string("abc")) {
+  for (const char* rest : {"abc", "bc", "c"}) {
     EXPECT_EQ(0, atEndOfChannel(2));
-    EXPECT_EQ(0, atEndOfChannel(2));  // asking does not move
-    ASSERT_EQ(ByteRead::Byte, readChannelByte(2, &byte));
-    EXPECT_EQ(expected, static_cast<char>(byte));
+    EXPECT_EQ(rest, peeked(2));
+    EXPECT_EQ(rest, peeked(2));  // looking takes nothing
+    EXPECT_EQ(0, atEndOfChannel(2));
+    takeFromChannel(2, 1);
   }
   EXPECT_EQ(-1, atEndOfChannel(2));
-  stepBackChannel(2);
-  EXPECT_EQ(0, atEndOfChannel(2));
-  EXPECT_EQ(ByteRead::Byte, readChannelByte(2, &byte));
-  EXPECT_EQ(ByteRead::End, readChannelByte(2, &byte));
+  EXPECT_EQ("", peeked(2, ByteRead::End));
+}
+
+TEST_F(ChannelsTest, PeekingAndTakingGoThroughAFileLongerThanTheReadAhead) {
+  const std::string content = numbered(3 * kChannelBufferBytes + 12345);
+  folder.write("long", content);
+  ASSERT_TRUE(openChannel(folder.file("long"), kRead, 1));
+  std::string seen;
+  for (std::size_t step = 1; atEndOfChannel(1) == 0; step = step * 7 % 100003 + 1) {
+    std::string view = peeked(1);
+    ASSERT_FALSE(view.empty());
+    ASSERT_LE(view.size(), kChannelBufferBytes);
+    // The view is the file from where the taking stands.
+    ASSERT_EQ(content.substr(seen.size(), view.size()), view);
+    std::size_t take = std::min(step, view.size());
+    seen += view.substr(0, take);
+    takeFromChannel(1, take);
+  }
+  EXPECT_EQ(content.size(), seen.size());
+  EXPECT_TRUE(content == seen);
+  EXPECT_EQ("", peeked(1, ByteRead::End));
+}
+
+TEST_F(ChannelsTest, ReadThroughADelimiterAppendsUpToIt) {
+  // A line longer than the read-ahead, an empty one, and a rest without LF.
+  const std::string longLine = numbered(kChannelBufferBytes + 999) + "\n";
+  folder.write("f", longLine + "\n" + "rest");
+  ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
+  ByteString text = ">";
+  EXPECT_EQ(ByteRead::Byte, readChannelThrough(1, '\n', &text));
+  EXPECT_TRUE(">" + longLine == text) << text.size();
+  text.clear();
+  EXPECT_EQ(ByteRead::Byte, readChannelThrough(1, '\n', &text));
+  EXPECT_EQ("\n", text);
+  EXPECT_EQ(0, atEndOfChannel(1));
+  EXPECT_EQ(ByteRead::End, readChannelThrough(1, '\n', &text));
+  EXPECT_EQ("\nrest", text);
+  EXPECT_EQ(-1, atEndOfChannel(1));
+  EXPECT_EQ(ByteRead::End, readChannelThrough(1, '\n', &text));
+  EXPECT_EQ("\nrest", text);
+}
+
+TEST_F(ChannelsTest, AFailedReadIsReportedAndSkipsNothing) {
+  const std::string content = numbered(kChannelBufferBytes + 10);
+  folder.write("f", content);
+  ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
+  injectFault(FaultPlan{2, "readFile"});
+  EXPECT_EQ(content.substr(0, kChannelBufferBytes), peeked(1));
+  takeFromChannel(1, kChannelBufferBytes);
+  EXPECT_EQ("", peeked(1, ByteRead::Failed));
+  // The failed read took nothing: the channel is not at its end, and the
+  // next read goes on where the last one that worked stopped.
+  EXPECT_EQ(0, atEndOfChannel(1));
+  EXPECT_EQ(content.substr(kChannelBufferBytes), peeked(1));
+}
+
+TEST_F(ChannelsTest, WritesOfAnySizeKeepTheirOrder) {
+  // Small writes held back, one longer than the write-behind, and small
+  // ones again, across several flushes.
+  std::string expected;
+  ASSERT_TRUE(openChannel(folder.file("f"), kCreateWrite, 1));
+  for (std::size_t size : {std::size_t{10}, kChannelBufferBytes - 5, std::size_t{20},
+                           2 * kChannelBufferBytes + 3, std::size_t{1}, kChannelBufferBytes,
+                           std::size_t{7}}) {
+    std::string text = numbered(size);
+    text[0] = static_cast<char>('A' + expected.size() % 26);
+    ASSERT_TRUE(writeChannel(1, text));
+    expected += text;
+  }
+  ASSERT_TRUE(closeChannel(1));
+  EXPECT_TRUE(expected == folder.read("f"));
 }
 
 TEST_F(ChannelsTest, ReadWriteChannelWritesWhereTheReaderStands) {
   folder.write("f", "abcdef");
   ASSERT_TRUE(openChannel(folder.file("f"), kReadWrite, 1));
-  unsigned char byte;
-  readChannelByte(1, &byte);
-  readChannelByte(1, &byte);
+  EXPECT_EQ("abcdef", peeked(1));
+  takeFromChannel(1, 2);
   EXPECT_EQ(0, atEndOfChannel(1));
   writeChannel(1, "XY");
   EXPECT_EQ(0, atEndOfChannel(1));
-  ASSERT_EQ(ByteRead::Byte, readChannelByte(1, &byte));
-  EXPECT_EQ('e', byte);
+  EXPECT_EQ("ef", peeked(1));
   closeChannel(1);
   EXPECT_BYTES("abXYef", folder.read("f"));
 }

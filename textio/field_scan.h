@@ -1,5 +1,6 @@
-// The delimiter rules of one field, shared by the channel reader and by the
-// splitting of a line already in memory.
+// The rule of where a field ends, in one place for the field reader
+// (field_reader.cc) and for the cutting of a line already in memory
+// (line_fields.cc).
 //
 // A field starts after leading blanks (space, tab) and ends at an LF, a
 // CR LF, a NUL, a comma outside double quotes, or, for a number, a blank
@@ -8,86 +9,34 @@
 #ifndef HWSDUP_TEXTIO_FIELD_SCAN_H
 #define HWSDUP_TEXTIO_FIELD_SCAN_H
 
-#include "text/byte_string.h"
-#include "textio/channels.h"
-
 namespace hwsdup {
 
 inline bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
-// Source: ByteRead read(unsigned char*) and void back() (over the byte just
-// read). Returns false when the data ended (or a read failed) before the
-// field's first byte, or a read failed inside it; *field is then untouched.
-// With no `field`, only the field's length is given, in *length.
-template <typename Source>
-bool scanField(Source& source, bool numberTarget, ByteString* field,
-               std::size_t* length = nullptr) {
-  unsigned char byte = 0;
-  for (;;) {
-    if (source.read(&byte) != ByteRead::Byte) return false;
-    if (!isBlank(byte)) break;
-  }
-  source.back();
-
-  ByteString text;
-  std::size_t count = 0;
-  auto put = [&](unsigned char c) {
-    if (field) text.push_back(static_cast<char>(c));
-    ++count;
-  };
-  bool inQuotes = false;
-  for (;;) {
-    ByteRead got = source.read(&byte);
-    if (got == ByteRead::Failed) return false;
-    if (got == ByteRead::End) {
-      if (count == 0) return false;
+// The first byte of [from, end) that may end a field: a NUL, CR or LF, a
+// comma outside double quotes or, for a number, a blank outside double
+// quotes; `end` when there is none. *inQuotes is the quote state, false at
+// the start of a field and carried from call to call; each double quote
+// passed over flips it. A CR found here ends the field only when an LF
+// follows it; otherwise the caller keeps it and scans on.
+inline const unsigned char* findFieldDelimiter(const unsigned char* from,
+                                               const unsigned char* end,
+                                               bool numberTarget,
+                                               bool* inQuotes) {
+  bool quoted = *inQuotes;
+  for (; from != end; ++from) {
+    unsigned char c = *from;
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '\0' || c == '\r' || c == '\n') {
+      break;
+    } else if (!quoted && (c == ',' || (numberTarget && isBlank(c)))) {
       break;
     }
-    bool ends = byte == '\0' || byte == '\r' || byte == '\n' ||
-                (!inQuotes && byte == ',') ||
-                (!inQuotes && numberTarget && isBlank(byte));
-    if (!ends) {
-      if (byte == '"') inQuotes = !inQuotes;
-      put(byte);
-      continue;
-    }
-    if (byte == '\r') {
-      unsigned char after = 0;
-      ByteRead next = source.read(&after);
-      if (next == ByteRead::Byte && after == '\n') break;
-      if (next == ByteRead::Byte) source.back();
-      // A CR without its LF is an ordinary byte.
-      put('\r');
-      if (next == ByteRead::Byte) continue;
-      break;
-    }
-    if (isBlank(byte)) {
-      // A number ended at a blank: the blanks after it and one comma go too.
-      unsigned char after = 0;
-      while (source.read(&after) == ByteRead::Byte) {
-        if (isBlank(after)) continue;
-        if (after != ',') source.back();
-        break;
-      }
-    }
-    break;
   }
-  if (field) *field = std::move(text);
-  if (length) *length = count;
-  return true;
+  *inQuotes = quoted;
+  return from;
 }
-
-// Bytes in memory as a Source.
-struct MemorySource {
-  const ByteString& text;
-  std::size_t position;
-  ByteRead read(unsigned char* byte) {
-    if (position >= text.size()) return ByteRead::End;
-    *byte = static_cast<unsigned char>(text[position++]);
-    return ByteRead::Byte;
-  }
-  void back() { --position; }
-};
 
 }  // namespace hwsdup
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "text/byte_string.h"
@@ -25,12 +26,9 @@ struct FieldSpan {
 };
 
 // The fields of a line (string fields, as readFields gives them).
-std::vector<FieldSpan> lineFieldSpans(const ByteString& line);
+std::vector<FieldSpan> lineFieldSpans(std::string_view line);
 
-// The line with `edit` applied to each of its fields.
-ByteString editLineFields(const ByteString& line,
-                          const std::function<void(ByteString&)>& edit);
-// The same, on the line in place.
+// The line with `edit` applied to each of its fields, in place.
 void editLineFieldsInPlace(ByteString& line,
                            const std::function<void(ByteString&)>& edit);
 

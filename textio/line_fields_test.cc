@@ -6,7 +6,8 @@
 
 #include "tests/support/test_support.h"
 #include "textio/channels.h"
-#include "textio/field_scan.h"
+#include "textio/field_reader.h"
+#include "textio/input_targets.h"
 
 namespace hwsdup {
 namespace {
@@ -19,6 +20,11 @@ std::string literal(const char (&text)[N]) { return std::string(text, N - 1); }
 
 // Marks every field, so that the tests see where the fields are.
 void bracket(ByteString& field) { field = "<" + field + ">"; }
+
+ByteString edited(ByteString line, const std::function<void(ByteString&)>& edit) {
+  editLineFieldsInPlace(line, edit);
+  return line;
+}
 
 struct EditCase {
   std::string line;
@@ -42,41 +48,32 @@ TEST(EditLineFields, KeepsEveryByteBetweenFields) {
       {"\t\"-cpu=sh2a\",  -debug ", "\t<\"-cpu=sh2a\">,  <-debug >"},
   };
   for (const EditCase& c : cases)
-    EXPECT_BYTES(c.edited, editLineFields(c.line, bracket)) << testing_support::hexBytes(c.line);
+    EXPECT_BYTES(c.edited, edited(c.line, bracket)) << testing_support::hexBytes(c.line);
 }
 
 TEST(EditLineFields, AnUneditedLineComesBackWhole) {
   const std::string line = literal(" \t\"a\", b ,,\"c,d\" e\0f\rg, ");
-  EXPECT_BYTES(line, editLineFields(line, [](ByteString&) {}));
+  EXPECT_BYTES(line, edited(line, [](ByteString&) {}));
 }
 
-// The fields as the field reader's own rules cut them.
-std::vector<FieldSpan> readerSpans(const std::string& line) {
-  std::vector<FieldSpan> spans;
-  MemorySource source{line, 0};
-  for (;;) {
-    std::size_t start = source.position;
-    ByteString field;
-    if (!scanField(source, false, &field)) break;
-    while (isBlank(static_cast<unsigned char>(line[start]))) ++start;
-    EXPECT_EQ(field, line.substr(start, field.size()));
-    spans.push_back({start, field.size()});
-  }
-  return spans;
-}
-
+// The reader and the line cutting share one rule; this holds them to it
+// where they still differ in their own ways (the leading blanks, a CR).
 TEST(LineFieldSpans, CutsLinesAsTheFieldReaderDoes) {
+  ScratchFolder folder;
   std::mt19937 random(7);
   const char alphabet[] = {'a', ' ', '\t', ',', '"', '\r', '\0', 'x'};
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 500; ++round) {
     std::string line;
     for (std::size_t i = random() % 24; i > 0; --i) line += alphabet[random() % sizeof alphabet];
-    std::vector<FieldSpan> expected = readerSpans(line), actual = lineFieldSpans(line);
-    ASSERT_EQ(expected.size(), actual.size()) << testing_support::hexBytes(line);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(expected[i].start, actual[i].start) << testing_support::hexBytes(line);
-      EXPECT_EQ(expected[i].length, actual[i].length) << testing_support::hexBytes(line);
-    }
+    folder.write("line", line);
+    ASSERT_TRUE(openChannel(folder.file("line"), kRead, 1));
+    std::vector<std::string> read;
+    ByteString field;
+    for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field)) read.push_back(field);
+    closeChannel(1);
+    std::vector<std::string> cut;
+    for (const FieldSpan& span : lineFieldSpans(line)) cut.push_back(line.substr(span.start, span.length));
+    EXPECT_EQ(read, cut) << testing_support::hexBytes(line);
   }
 }
 

@@ -1,0 +1,180 @@
+#include "textio/line_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/support/fault_injection.h"
+#include "tests/support/test_support.h"
+#include "textio/channels.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::FaultPlan;
+using testing_support::injectFault;
+using testing_support::ScratchFolder;
+
+// A literal's bytes, zero bytes included.
+template <std::size_t N>
+std::string literal(const char (&text)[N]) { return std::string(text, N - 1); }
+
+// Marks the lines handed to the edit.
+void bracketLine(ByteString& line) { line = "<" + line + ">"; }
+
+class LineCopyTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    sys() = nativeSystemCalls();
+    closeChannel(2);
+    closeChannel(1);
+  }
+  // The copy of `source` with the marks, and whether copyLines said it
+  // worked.
+  std::string copied(const std::string& source, const std::vector<LineMark>& marks,
+                     bool* ok = nullptr) {
+    folder.write("from", source);
+    EXPECT_TRUE(openChannel(folder.file("from"), kRead, 1));
+    EXPECT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+    bool worked = copyLines(1, 2, marks, bracketLine);
+    worked = closeChannel(2) && worked;
+    closeChannel(1);
+    if (ok) *ok = worked;
+    return folder.read("to");
+  }
+  ScratchFolder folder;
+};
+
+struct CopyCase {
+  std::string source;
+  std::string copy;
+};
+
+TEST_F(LineCopyTest, EveryLineEndsWithCrLfAndKeepsItsBytes) {
+  const CopyCase cases[] = {
+      {"", ""},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"a\r\r\n", "a\r\r\n"},
+      {"a\rb\r\n", "a\rb\r\n"},
+      {"last", "last\r\n"},
+      {"last\r", "last\r\r\n"},
+      {"\r\n\n\r\n", "\r\n\r\n\r\n"},
+      {"a\r\n \t ", "a\r\n"},  // blanks after the last line are no line
+      {"a\r\n \tb", "a\r\n \tb\r\n"},
+      {literal("  x,\0y \"q\r\n"), literal("  x,\0y \"q\r\n")},
+  };
+  for (const CopyCase& c : cases)
+    EXPECT_BYTES(c.copy, copied(c.source, {})) << testing_support::hexBytes(c.source);
+}
+
+TEST_F(LineCopyTest, MarksAreReplacedUpToTheirCountAndOtherLinesEdited) {
+  const std::vector<LineMark> marks = {{"ab", "X", 1}, {"cd", "YY", 2}};
+  const CopyCase cases[] = {
+      {"ab\r\n", "X\r\n"},
+      {"1ab2cd3cd4\n", "1X2YY3YY4\r\n"},
+      {"cdab\r\n", "YYX\r\n"},
+      {"abab\r\n", "<abab>\r\n"},       // two of the first mark
+      {"cdcdcd\r\n", "<cdcdcd>\r\n"},   // three of the second
+      {"aab\r\nccd\r\n", "aX\r\ncYY\r\n"},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},     // no mark across a line end
+      {"abcd", "XYY\r\n"},
+      {"abab\n", "<abab>\r\n"},
+  };
+  for (const CopyCase& c : cases)
+    EXPECT_BYTES(c.copy, copied(c.source, marks)) << testing_support::hexBytes(c.source);
+}
+
+TEST_F(LineCopyTest, OverlappingOrEmptyMarksHandTheLineToTheEdit) {
+  EXPECT_BYTES("<abc>\r\nX\r\n", copied("abc\r\nab\r\n", {{"ab", "X", 1}, {"bc", "Y", 1}}));
+  EXPECT_BYTES("<a>\r\n<>\r\n", copied("a\r\n\r\n", {{"", "X", 5}}));
+  EXPECT_BYTES("<ab>\r\n", copied("ab\r\n", {{"ab", "X", 0}}));
+}
+
+// The copy as its description gives it, line by line, to set against.
+std::string describedCopy(const std::string& source, const std::vector<LineMark>& marks) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t lf; (lf = source.find('\n', start)) != std::string::npos; start = lf + 1) {
+    std::string line = source.substr(start, lf - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  std::string rest = source.substr(start);
+  if (rest.find_first_not_of(" \t") != std::string::npos) lines.push_back(rest);
+  std::string copy;
+  for (std::string& line : lines) {
+    struct Found {
+      std::size_t at;
+      const LineMark* mark;
+    };
+    std::vector<Found> found;
+    bool whole = false;
+    for (const LineMark& mark : marks) {
+      std::size_t count = 0;
+      for (std::size_t at = line.find(mark.text); at != std::string::npos;
+           at = line.find(mark.text, at + mark.text.size())) {
+        found.push_back({at, &mark});
+        ++count;
+      }
+      whole = whole || count > mark.mostPerLine;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.at < b.at; });
+    for (std::size_t i = 1; i < found.size(); ++i)
+      whole = whole || found[i].at < found[i - 1].at + found[i - 1].mark->text.size();
+    if (whole) {
+      bracketLine(line);
+    } else {
+      for (auto it = found.rbegin(); it != found.rend(); ++it)
+        line.replace(it->at, it->mark->text.size(), it->mark->replacement);
+    }
+    copy += line + "\r\n";
+  }
+  return copy;
+}
+
+TEST_F(LineCopyTest, LinesAndMarksAcrossTheReadAheadAsDescribed) {
+  // Lines of any length, some longer than the read-ahead, and marks that
+  // fall on its edges.
+  const std::vector<LineMark> marks = {{"\"m\"", "\"new\"", 1}, {"D:\\w\\m", "D:\\w\\new2", 2}};
+  const std::string pieces[] = {"\"m\"", "D:\\w\\m", "D:\\w\\", "\"", "x", ",", " ", "\r", "\n", "\r\n"};
+  std::mt19937 random(99);
+  for (int round = 0; round < 6; ++round) {
+    std::string source;
+    const std::size_t size = (round + 1) * kChannelBufferBytes / 2 + random() % 1000;
+    while (source.size() < size) {
+      if (random() % 5000 == 0) source += std::string(kChannelBufferBytes + random() % 100, 'y');
+      source += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    }
+    std::string expected = describedCopy(source, marks);
+    EXPECT_TRUE(expected == copied(source, marks)) << "round " << round;
+  }
+}
+
+TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
+  // A read fails inside a line longer than the read-ahead.
+  folder.write("from", std::string(3 * kChannelBufferBytes, 'a') + "\n");
+  ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+  ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+  injectFault(FaultPlan{2, "readFile"});
+  EXPECT_FALSE(copyLines(1, 2, {}, bracketLine));
+  sys() = nativeSystemCalls();
+  closeChannel(2);
+  closeChannel(1);
+
+  // The write fails, when the copy is handed over or when it is closed.
+  folder.write("from", "a\r\nb\r\n");
+  ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+  ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+  injectFault(FaultPlan{1, "writeFile"});
+  bool copiedAll = copyLines(1, 2, {}, bracketLine);
+  EXPECT_FALSE(copiedAll && closeChannel(2));
+}
+
+}  // namespace
+}  // namespace hwsdup
