@@ -1,5 +1,6 @@
 #include "app/folder_copy.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/run_state.h"
@@ -78,19 +79,32 @@ ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
          "\\\"\r\n";
 }
 
+namespace {
+
+bool nameBefore(const FolderEntry& left, const FolderEntry& right) {
+  return left.name < right.name;
+}
+
+}  // namespace
+
 bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
   if (sys().pathKind(copy.c_str()) != PathKind::Folder) return false;
   std::vector<FolderEntry> wanted, found;
   if (!sys().listFolder(original.c_str(), &wanted) ||
       !sys().listFolder(copy.c_str(), &found))
     return false;
+  // The copied files in order of name, so that each wanted file is looked
+  // up rather than compared with every copied one.
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [](const FolderEntry& entry) { return entry.isFolder; }),
+              found.end());
+  std::sort(found.begin(), found.end(), nameBefore);
   for (const FolderEntry& file : wanted) {
     if (file.isFolder || file.leftOutByCopy) continue;
-    bool present = false;
-    for (const FolderEntry& copied : found)
-      if (!copied.isFolder && copied.name == file.name && copied.size == file.size)
-        present = true;
-    if (!present) return false;
+    auto same = std::equal_range(found.begin(), found.end(), file, nameBefore);
+    if (std::none_of(same.first, same.second,
+                     [&](const FolderEntry& copied) { return copied.size == file.size; }))
+      return false;
   }
   return true;
 }

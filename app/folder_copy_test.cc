@@ -175,5 +175,27 @@ TEST(FolderCopyComplete, ComparesNamesAndSizes) {
   EXPECT_FALSE(folderCopyComplete(folder.file("missing"), folder.file("b")));
 }
 
+TEST(FolderCopyComplete, FindsEachOfManyFilesWhateverTheOrder) {
+  ScratchFolder folder;
+  folder.makeFolder("a");
+  folder.makeFolder("b");
+  // Names in a scrambled order; file i is i % 5 bytes long.
+  auto file = [](const char* side, int i) {
+    return std::string(side) + kSeparator + "f" + std::to_string(i * 7919 % 300);
+  };
+  auto size = [](int i) { return std::string(i * 7919 % 300 % 5, 'x'); };
+  for (int i = 0; i < 300; ++i) folder.write(file("a", i), size(i));
+  for (int i = 299; i > 0; --i) folder.write(file("b", i), size(i));
+  folder.write(std::string("b") + kSeparator + "extra", "");
+  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));  // f0 missing
+  folder.makeFolder(file("b", 0));
+  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));  // a folder f0
+  ASSERT_TRUE(nativeSystemCalls().removeFolder(folder.file(file("b", 0)).c_str()));
+  folder.write(file("b", 0), size(0));
+  EXPECT_TRUE(folderCopyComplete(folder.file("a"), folder.file("b")));
+  folder.write(file("b", 123), size(123) + "y");
+  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));
+}
+
 }  // namespace
 }  // namespace hwsdup
