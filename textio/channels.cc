@@ -168,6 +168,16 @@ bool writeChannel(std::int32_t channel, std::string_view text) {
   return !slot->writeFailed;
 }
 
+bool writeChannelBuffer(std::int32_t channel, ByteString&& buffer) {
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot || slot->readOnly || !slot->pending.empty() || buffer.size() >= kChannelBufferBytes ||
+      buffer.capacity() > kChannelBufferBytes)
+    return writeChannel(channel, buffer);
+  dropReadAhead(*slot);
+  slot->pending.swap(buffer);
+  return !slot->writeFailed;
+}
+
 std::int32_t atEndOfChannel(std::int32_t channel) {
   FileChannel* slot = openSlotOf(channel);
   if (!slot) return -1;

@@ -36,6 +36,9 @@ bool openChannel(const ByteString& name, std::int32_t mode,
 // Writes the bytes at the current position. The channel may hold them back
 // until it is closed; false once any write of the channel has failed.
 bool writeChannel(std::int32_t channel, std::string_view text);
+// The same, for a buffer the caller is done with: when the channel holds
+// nothing back, it keeps the buffer itself instead of a copy.
+bool writeChannelBuffer(std::int32_t channel, ByteString&& buffer);
 // Hands every byte written so far to the system and has it put them on the
 // medium. False when a write of the channel has failed or the flush did.
 bool flushChannel(std::int32_t channel);

@@ -1,7 +1,6 @@
 #include "textio/line_copy.h"
 
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -51,7 +50,7 @@ class LineCopy {
  public:
   LineCopy(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
            const std::function<void(ByteString&)>& edit)
-      : from_(from), to_(to), edit_(edit), out_(new char[kChannelBufferBytes]) {
+      : from_(from), to_(to), edit_(edit), out_(kChannelBufferBytes, '\0') {
     for (const LineMark& mark : marks) {
       if (mark.text.empty())
         editEveryLine_ = true;
@@ -62,7 +61,9 @@ class LineCopy {
 
   bool run() {
     bool read = copyAll();
-    handOver();
+    // The channel keeps the last part in this buffer until it is closed.
+    out_.resize(used_);
+    ok_ = writeChannelBuffer(to_, std::move(out_)) && ok_;
     return read && ok_;
   }
 
@@ -86,17 +87,17 @@ class LineCopy {
   void write(std::string_view bytes) {
     while (bytes.size() > kChannelBufferBytes - used_) {
       std::size_t room = kChannelBufferBytes - used_;
-      std::memcpy(out_.get() + used_, bytes.data(), room);
+      std::memcpy(&out_[used_], bytes.data(), room);
       used_ += room;
       bytes.remove_prefix(room);
       handOver();
     }
-    std::memcpy(out_.get() + used_, bytes.data(), bytes.size());
+    std::memcpy(&out_[used_], bytes.data(), bytes.size());
     used_ += bytes.size();
   }
 
   void handOver() {
-    if (used_ > 0) ok_ = writeChannel(to_, std::string_view(out_.get(), used_)) && ok_;
+    ok_ = writeChannel(to_, std::string_view(out_.data(), used_)) && ok_;
     used_ = 0;
   }
 
@@ -204,7 +205,7 @@ class LineCopy {
   std::vector<Hit> hits_;
   ByteString gathered_;
   ByteString edited_;
-  std::unique_ptr<char[]> out_;
+  ByteString out_;  // kChannelBufferBytes long
   std::size_t used_ = 0;
   bool ok_ = true;
 };
