@@ -187,13 +187,14 @@ TEST_F(ChannelsTest, WritesOfAnySizeKeepTheirOrder) {
   // ones again, across several flushes.
   std::string expected;
   ASSERT_TRUE(openChannel(folder.file("f"), kCreateWrite, 1));
-  for (std::size_t size : {std::size_t{10}, kChannelBufferBytes - 5, std::size_t{20},
+  for (std::size_t size : {std::size_t{10}, std::size_t{20}, kChannelBufferBytes - 5,
                            2 * kChannelBufferBytes + 3, std::size_t{1}, kChannelBufferBytes,
-                           std::size_t{7}}) {
+                           std::size_t{8}, std::size_t{7}}) {
     std::string text = numbered(size);
     text[0] = static_cast<char>('A' + expected.size() % 26);
-    ASSERT_TRUE(writeChannel(1, text));
     expected += text;
+    // The even sizes as buffers the channel may keep.
+    ASSERT_TRUE(size % 2 ? writeChannel(1, text) : writeChannelBuffer(1, std::move(text)));
   }
   ASSERT_TRUE(closeChannel(1));
   EXPECT_TRUE(expected == folder.read("f"));
