@@ -1,12 +1,15 @@
 // Where the tool spends its time with files: reading fields, rewriting a
-// project file and updating a workspace, each set against a plain copy of
-// the same file through the platform layer (one read, one write).
+// project file and updating a workspace, each set against the limit for a
+// tool that streams, a copy of the same file through the platform layer
+// with one 256 KiB buffer used over and over, and against a copy in one
+// read and one write.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/project_file_rewrite.h"
 #include "app/run_state.h"
@@ -78,8 +81,47 @@ std::size_t prepareProjectFile(std::size_t megabytes) {
   return longest;
 }
 
-// The physical limit: the whole file read at once and written at once.
-void plainCopy(const std::string& from, const std::string& to) {
+// The flushes (flushFile) the work asks for, counted through the table.
+long flushCount = 0;
+bool countedFlush(SysHandle handle) {
+  ++flushCount;
+  return nativeSystemCalls().flushFile(handle);
+}
+
+// Runs `work` once per iteration and reports the flushes of one run, so
+// that the report can set it against a copy that flushes as often.
+template <typename Work>
+void measureWithFlushes(benchmark::State& state, Work work) {
+  sys().flushFile = countedFlush;
+  long flushes = 0;
+  for (auto _ : state) {
+    flushCount = 0;
+    if (!work()) state.SkipWithError("the work failed");
+    flushes = flushCount;
+  }
+  sys() = nativeSystemCalls();
+  state.counters["flushes"] = static_cast<double>(flushes);
+}
+
+// The limit for a tool that streams: one buffer of a channel's size,
+// allocated once and reused for every read and write. With `flushes`, the
+// copy is put on the medium before it is closed, as often.
+void streamingCopy(const std::string& from, const std::string& to, std::vector<char>& buffer,
+                   int flushes) {
+  const SystemCalls& calls = sys();
+  SysHandle in = calls.createFile(from.c_str(), kGenericRead, kOpenExisting);
+  SysHandle out = calls.createFile(to.c_str(), kGenericWrite, kCreateAlways);
+  std::uint32_t got = 0, put = 0;
+  while (calls.readFile(in, buffer.data(), static_cast<std::uint32_t>(buffer.size()), &got) &&
+         got > 0)
+    calls.writeFile(out, buffer.data(), got, &put);
+  for (int i = 0; i < flushes; ++i) calls.flushFile(out);
+  calls.closeHandle(out);
+  calls.closeHandle(in);
+}
+
+// A copy in one read and one write, the whole file in memory.
+void oneReadCopy(const std::string& from, const std::string& to) {
   const SystemCalls& calls = sys();
   SysHandle in = calls.createFile(from.c_str(), kGenericRead, kOpenExisting);
   std::uint32_t size = calls.getFileSize(in);
@@ -92,13 +134,29 @@ void plainCopy(const std::string& from, const std::string& to) {
   calls.closeHandle(out);
 }
 
-void BM_PlainCopy(benchmark::State& state) {
+const std::string& copyTarget() {
+  static const std::string to = (benchFolder() / "copy.hwp").string();
+  return to;
+}
+
+// Arguments: megabytes, flushes.
+void BM_StreamingCopy(benchmark::State& state) {
   prepareProjectFile(static_cast<std::size_t>(state.range(0)));
-  const std::string to = (benchFolder() / "copy.hwp").string();
-  for (auto _ : state) plainCopy(sourceProjectFile(), to);
+  std::vector<char> buffer(kChannelBufferBytes);
+  for (auto _ : state)
+    streamingCopy(sourceProjectFile(), copyTarget(), buffer, static_cast<int>(state.range(1)));
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
-BENCHMARK(BM_PlainCopy)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamingCopy)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OneReadCopy(benchmark::State& state) {
+  prepareProjectFile(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) oneReadCopy(sourceProjectFile(), copyTarget());
+  state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
+}
+BENCHMARK(BM_OneReadCopy)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFields(benchmark::State& state) {
   prepareProjectFile(static_cast<std::size_t>(state.range(0)));
@@ -128,16 +186,19 @@ void setRewriteState() {
 }
 
 // Rewrites the prepared project file once per iteration and reports the
-// peak heap of a rewrite.
+// peak heap of a rewrite, and the channel buffers a rewrite holds whatever
+// its lines: the read-ahead of the source and the buffer of the copy.
 void measureRewrites(benchmark::State& state) {
   setRewriteState();
   std::size_t peak = 0;
-  for (auto _ : state) {
+  measureWithFlushes(state, [&] {
     resetHeapPeak();
-    if (!rewriteProjectFile()) state.SkipWithError("rewrite failed");
+    bool ok = rewriteProjectFile();
     if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
-  }
+    return ok;
+  });
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  state.counters["fixed_buffer_bytes"] = static_cast<double>(2 * kChannelBufferBytes);
 }
 
 void BM_Rewrite(benchmark::State& state) {
@@ -149,19 +210,29 @@ void BM_Rewrite(benchmark::State& state) {
 BENCHMARK(BM_Rewrite)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // A 20 MB project file of long lines, to show the peak memory against the
-// longest line.
+// longest line. Arguments: line length in thousands of bytes; whether each
+// line holds the quoted name twice, so that it is edited field by field.
 void BM_RewriteLongLines(benchmark::State& state) {
   const std::size_t lineLength = static_cast<std::size_t>(state.range(0)) * 1000;
+  const std::string names = state.range(1) ? "\"motor\" \"motor\" " : "";
   std::string text;
-  while (text.size() < 20 * 1000 * 1000)
-    text += "\"" + sourceFolder() + "\\" + std::string(lineLength, 'x') + "\", a\r\n";
+  std::size_t longest = 0;
+  while (text.size() < 20 * 1000 * 1000) {
+    std::string line = names + "\"" + sourceFolder() + "\\" + std::string(lineLength, 'x') + "\", a";
+    longest = line.size();
+    text += line + "\r\n";
+  }
   writeFile(sourceProjectFile(), text);
   measureRewrites(state);
-  state.counters["longest_line"] = static_cast<double>(lineLength + sourceFolder().size() + 6);
+  state.counters["longest_line"] = static_cast<double>(longest);
   // The next benchmark of normal lines writes its file again.
   prepareProjectFile(0);
 }
-BENCHMARK(BM_RewriteLongLines)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteLongLines)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 std::string workspaceOf(int projects) {
   std::string text = "[HIMDBVersion]\r\n2.0\r\n[PROJECTS]\r\n";
@@ -172,25 +243,41 @@ std::string workspaceOf(int projects) {
   return text + "[INFORMATION]\r\n\"a workspace of many projects\"\r\n";
 }
 
-void BM_PlainCopyWorkspace(benchmark::State& state) {
-  const fs::path ws = benchFolder() / "ws.hws";
-  writeFile(ws, workspaceOf(static_cast<int>(state.range(0))));
-  for (auto _ : state) plainCopy(ws.string(), (benchFolder() / "ws-copy.hws").string());
+const fs::path& workspaceFile() {
+  static const fs::path ws = benchFolder() / "ws.hws";
+  return ws;
 }
-BENCHMARK(BM_PlainCopyWorkspace)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Arguments: projects, flushes.
+void BM_StreamingCopyWorkspace(benchmark::State& state) {
+  writeFile(workspaceFile(), workspaceOf(static_cast<int>(state.range(0))));
+  std::vector<char> buffer(kChannelBufferBytes);
+  const std::string to = (benchFolder() / "ws-copy.hws").string();
+  for (auto _ : state)
+    streamingCopy(workspaceFile().string(), to, buffer, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_StreamingCopyWorkspace)
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_OneReadCopyWorkspace(benchmark::State& state) {
+  writeFile(workspaceFile(), workspaceOf(static_cast<int>(state.range(0))));
+  for (auto _ : state)
+    oneReadCopy(workspaceFile().string(), (benchFolder() / "ws-copy.hws").string());
+}
+BENCHMARK(BM_OneReadCopyWorkspace)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_WorkspaceUpdate(benchmark::State& state) {
-  const fs::path ws = benchFolder() / "ws.hws";
   const std::string original = workspaceOf(static_cast<int>(state.range(0)));
   setRewriteState();
-  run.workspacePath = ws.string();
+  run.workspacePath = workspaceFile().string();
   run.newProjectFile = run.newFolder + "\\motor.hwp";
-  for (auto _ : state) {
+  measureWithFlushes(state, [&] {
     state.PauseTiming();
-    writeFile(ws, original);
+    writeFile(workspaceFile(), original);
     state.ResumeTiming();
-    if (!updateWorkspaceFile()) state.SkipWithError("update failed");
-  }
+    return updateWorkspaceFile();
+  });
 }
 BENCHMARK(BM_WorkspaceUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Runs the file-handling benchmarks once (with repetitions) and prints the
-figures as a Markdown table: medians, and each ratio from the same run.
+figures as Markdown tables: medians, and each ratio from the same run.
+
+Each piece of work is set against a streaming copy of the same file (one
+256 KiB buffer, reused) that flushes the copy as often as the work flushes
+its output, and against a copy in one read and one write.
 
 usage: report.py BENCH_EXECUTABLE [REPETITIONS]"""
 import json
@@ -25,27 +29,47 @@ def ms(name):
     return b["real_time"] * factor
 
 
+def flushes(name):
+    return int(results[name].get("flushes", 0))
+
+
+def streaming(base, name):
+    """The streaming copy that flushes as often as the work (0 or 1)."""
+    return f"{base}/{min(flushes(name), 1)}"
+
+
 rows = []
 for size in (1, 10, 50):
-    rows.append((f"field-by-field read, {size} MB", ms(f"BM_ReadFields/{size}"),
-                 ms(f"BM_PlainCopy/{size}")))
+    rows.append((f"field-by-field read, {size} MB", f"BM_ReadFields/{size}",
+                 f"BM_StreamingCopy/{size}/0", f"BM_OneReadCopy/{size}"))
 for size in (1, 10, 50):
-    rows.append((f"project file rewrite, {size} MB", ms(f"BM_Rewrite/{size}"),
-                 ms(f"BM_PlainCopy/{size}")))
-rows.append(("workspace update, 1,000 projects", ms("BM_WorkspaceUpdate/1000"),
-             ms("BM_PlainCopyWorkspace/1000")))
+    name = f"BM_Rewrite/{size}"
+    rows.append((f"project file rewrite, {size} MB", name,
+                 streaming(f"BM_StreamingCopy/{size}", name), f"BM_OneReadCopy/{size}"))
+name = "BM_WorkspaceUpdate/1000"
+rows.append(("workspace update, 1,000 projects", name,
+             streaming("BM_StreamingCopyWorkspace/1000", name), "BM_OneReadCopyWorkspace/1000"))
 
-print(f"| work | median | plain copy (one read, one write) | ratio |")
-print(f"| --- | --- | --- | --- |")
-for name, t, base in rows:
-    print(f"| {name} | {t:.2f} ms | {base:.2f} ms | {t / base:.2f} |")
+print("| work | median | flushes | streaming copy, 256 KiB buffer | ratio | one read, one write | ratio |")
+print("| --- | --- | --- | --- | --- | --- | --- |")
+for label, work, stream, one in rows:
+    t = ms(work)
+    print(f"| {label} | {t:.2f} ms | {flushes(work)} | {ms(stream):.2f} ms | {t / ms(stream):.2f} "
+          f"| {ms(one):.2f} ms | {t / ms(one):.2f} |")
 print()
-print(f"Growth from 10 MB to 50 MB: read {ms('BM_ReadFields/50') / ms('BM_ReadFields/10'):.2f}x, "
-      f"rewrite {ms('BM_Rewrite/50') / ms('BM_Rewrite/10'):.2f}x (5x the bytes).")
+print("Growth from 10 MB to 50 MB (5x the bytes): "
+      f"read {ms('BM_ReadFields/50') / ms('BM_ReadFields/10'):.2f}x, "
+      f"rewrite {ms('BM_Rewrite/50') / ms('BM_Rewrite/10'):.2f}x, "
+      f"streaming copy {ms('BM_StreamingCopy/50/0') / ms('BM_StreamingCopy/10/0'):.2f}x.")
 print()
-print("| rewrite | longest line | peak heap | peak / longest line |")
-print("| --- | --- | --- | --- |")
-for name in ("BM_Rewrite/50", "BM_RewriteLongLines/1000", "BM_RewriteLongLines/5000"):
+print("| rewrite | longest line | peak heap | fixed buffers | (peak - fixed) / longest line |")
+print("| --- | --- | --- | --- | --- |")
+for name, label in (("BM_Rewrite/1", "1 MB, lines of 20 to 200 B"),
+                    ("BM_Rewrite/50", "50 MB, lines of 20 to 200 B"),
+                    ("BM_RewriteLongLines/1000/0", "20 MB, lines of 1 MB"),
+                    ("BM_RewriteLongLines/5000/0", "20 MB, lines of 5 MB"),
+                    ("BM_RewriteLongLines/5000/1", "20 MB, lines of 5 MB, edited field by field")):
     b = results[name]
-    peak, longest = b["peak_heap_bytes"], b["longest_line"]
-    print(f"| {name.replace('BM_', '')} | {longest:,.0f} B | {peak:,.0f} B | {peak / longest:.1f} |")
+    peak, fixed, longest = b["peak_heap_bytes"], b["fixed_buffer_bytes"], b["longest_line"]
+    print(f"| {label} | {longest:,.0f} B | {peak:,.0f} B | {fixed:,.0f} B "
+          f"| {(peak - fixed) / longest:.2f} |")

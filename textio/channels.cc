@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/platform.h"
 
@@ -24,10 +24,11 @@ struct FileChannel {
   std::uint32_t readOnlySize = 0;
   std::uint32_t systemPosition = 0;  // read-only files: after the last read
 
-  // Read ahead: `filled` bytes of `buffer`, of which the one at `next` is
-  // the first unread. The buffer only grows, so that a refill does not clear
-  // it again.
-  std::vector<unsigned char> buffer;
+  // Read ahead: `filled` bytes of `buffer` (room for `capacity`), of which
+  // the one at `next` is the first unread. It is not cleared: every byte
+  // looked at has been read into it.
+  std::unique_ptr<unsigned char[]> buffer;
+  std::size_t capacity = 0;
   std::size_t filled = 0;
   std::size_t next = 0;
   std::string pending;  // written, not yet handed to the system
@@ -99,9 +100,12 @@ ByteRead fillReadAhead(FileChannel& slot) {
     std::uint32_t left = slot.readOnlySize - slot.systemPosition;
     want = left == 0 ? 1 : left < kReadAhead ? left : kReadAhead;
   }
-  if (slot.buffer.size() < want) slot.buffer.resize(want);
+  if (slot.capacity < want) {
+    slot.buffer.reset(new unsigned char[want]);
+    slot.capacity = want;
+  }
   std::uint32_t got = 0;
-  bool ok = sys().readFile(slot.handle, slot.buffer.data(), want, &got);
+  bool ok = sys().readFile(slot.handle, slot.buffer.get(), want, &got);
   if (!ok) got = 0;
   slot.filled = got;
   slot.next = 0;
@@ -221,7 +225,7 @@ ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
   if (!slot) return ByteRead::Failed;
   ByteRead got = fillReadAhead(*slot);
   if (got != ByteRead::Byte) return got;
-  *bytes = slot->buffer.data() + slot->next;
+  *bytes = slot->buffer.get() + slot->next;
   *count = slot->filled - slot->next;
   return ByteRead::Byte;
 }
@@ -238,7 +242,7 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
   for (;;) {
     ByteRead got = fillReadAhead(*slot);
     if (got != ByteRead::Byte) return got;
-    const unsigned char* from = slot->buffer.data() + slot->next;
+    const unsigned char* from = slot->buffer.get() + slot->next;
     std::size_t available = slot->filled - slot->next;
     const void* found = std::memchr(from, delimiter, available);
     std::size_t take = found ? static_cast<const unsigned char*>(found) - from + 1
