@@ -15,7 +15,10 @@ bench = sys.argv[1]
 repetitions = sys.argv[2] if len(sys.argv) > 2 else "5"
 out = subprocess.run([bench, "--benchmark_format=json",
                       f"--benchmark_repetitions={repetitions}",
-                      "--benchmark_report_aggregates_only=true"],
+                      "--benchmark_report_aggregates_only=true",
+                      # Repetitions of all benchmarks in a random order, so
+                      # that a change in the machine's load falls on all.
+                      "--benchmark_enable_random_interleaving=true"],
                      check=True, capture_output=True, text=True).stdout
 results = {}
 for b in json.loads(out)["benchmarks"]:

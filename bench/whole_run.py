@@ -1,14 +1,31 @@
 #!/usr/bin/env python3
-"""Times a whole duplication with the real executable against a bare copy of
-the same folder.
+"""Times a whole duplication with the real executable, phase by phase, and
+sets it against the same work done by hand.
 
-A project folder of FILES files and MEGABYTES in all is generated; the tool
-is answered through a pipe, and the time runs from the last answer to the
-final line (the closing pause is left out). The bare copy is `cp` of the
-folder's files natively, and `xcopy` under Wine. Each is run RUNS times, and
-the medians are reported with their ratio.
+A workspace is generated with a source project of FILES files and MEGABYTES
+in all. The tool is answered through a pipe; the time runs from the last
+answer, and each phase is timed from the arrival of its header line to the
+arrival of the next one (the closing pause is left out).
 
-usage: whole_run.py EXECUTABLE [--wine] [--files N] [--megabytes N] [--runs N]
+By hand, in one process, is the folder copy and then the two writes: under
+Wine one `cmd /c` that runs xcopy and copies the new project file and the
+new workspace into place; natively `cp`, then the two files written by this
+script. The files written are those the tool wrote.
+
+Under Wine the shell opens "copy.bat" in a console window of its own, where
+the user sees the copy. That window is timed on its own line: the shell
+opening an empty batch file as the tool opens "copy.bat" (`start /wait`,
+which calls ShellExecuteEx with a normal window), less a `call` of it in
+the same console.
+
+Cases:
+  typical  30 files, 2 MB, a 200 KB project file with the sections of a real
+           one, a workspace of 20 projects
+  big      2,000 files, 200 MB, a project file of two lines, one project
+  many     10,000 files, 10 MB, the same
+
+usage: whole_run.py EXECUTABLE [--wine] [--case typical|big|many]
+                    [--files N] [--megabytes N] [--runs N]
 """
 import argparse
 import os
@@ -21,38 +38,99 @@ import time
 
 WINE = "/usr/lib/wine/wine64"
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The final line, from the one file that holds the tool's texts.
-FINISHED = subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "e2e", "msg.py"),
-                           "kFinished"], check=True, capture_output=True).stdout
+CASES = {"typical": (30, 2), "big": (2000, 200), "many": (10000, 10)}
+
+
+def message(name):
+    """A text of the tool, from the one file that holds them."""
+    return subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "e2e", "msg.py"),
+                           name], check=True, capture_output=True).stdout
+
+
+# The lines whose arrival ends one phase and starts the next.
+PHASES = [("checks and confirmation", "kHeaderCopy"), ("folder copy", "kHeaderProjectFile"),
+          ("project file rewrite", "kHeaderWorkspace"), ("workspace update", "kFinished")]
+MARKERS = [message(name) for _, name in PHASES]
 
 
 def tool_path(path, wine):
     return "Z:" + path.replace("/", "\\") if wine else path
 
 
-def make_project(root, files, megabytes):
+def project_file(folder, sep, files, size):
+    """A project file of about `size` bytes in the sections of a real one:
+    the files, per configuration the options of each file (with commas,
+    quoted paths in the project folder and folders more than once in a
+    line), the dependencies, the debugger sessions."""
+    names = [f"src{i:05d}.c" for i in range(files)]
+    out = ["[HIMDBVersion]", "2.0", "[PROJECT_NAME]", '"motor"', "[CPU]",
+           '"SuperH RISC engine" "SH-2A" "SH7216"', "[FILES]"]
+    out += [f'"{folder}{sep}{n}" "C source file" "User"' for n in names]
+    out += ["[FOLDERS]", f'"User" "{folder}"', f'"Include" "{folder}{sep}inc"']
+    config = 0
+    while sum(len(line) + 2 for line in out) < size:
+        name = ["Debug", "Release", "Simulator", "Flash"][config % 4] + str(config // 4 or "")
+        out += [f"[CONFIGURATION {name}]", f'"{name}" "{folder}{sep}{name}"',
+                f'"-cpu=sh2a", "-include={folder}{sep}inc,{folder}{sep}lib", -debug, '
+                f'"-define=MODEL=3,BOARD=\\"{name}\\""',
+                f'    "-output={folder}{sep}{name}{sep}motor.abs"',
+                f'"-list={folder}{sep}{name}{sep}motor.lst" "-map={folder}{sep}{name}{sep}motor.map"']
+        for n in names:
+            obj = n[:-2] + ".obj"
+            out += [f'[FILE_OPTIONS "{name}" "{folder}{sep}{n}"]',
+                    f'"-object={folder}{sep}{name}{sep}{obj}", -optimize=1, -speed, '
+                    f'"-include={folder}{sep}inc", -nologo',
+                    f'"{folder}{sep}{n}" "{folder}{sep}inc{sep}motor.h" "{folder}{sep}inc{sep}board.h"']
+        out += [f"[SESSION {name}]", f'"SimSessionSH2A" "{folder}{sep}SimSessionSH2A.hsf"',
+                '"Watch" "motor_speed" "motor_state" "pwm_duty[0]"', "[BUILD_ORDER]", "[A, B]"]
+        config += 1
+    return ("\r\n".join(out) + "\r\n").encode()
+
+
+def make_workspace(root, files, megabytes, wine, typical):
+    """The source project "motor" and a workspace of 20 projects (one for the
+    other cases). The project file counts among the files."""
     source = os.path.join(root, "motor")
     os.makedirs(source)
-    size = megabytes * 1000 * 1000 // files
-    block = os.urandom(size)
-    for i in range(files):
+    folder = tool_path(source, wine)
+    sep = "\\" if wine else "/"
+    total = megabytes * 1000 * 1000
+    if typical:
+        hwp = project_file(folder, sep, files - 1, 200 * 1000)
+    else:
+        hwp = b'"motor"\r\n"' + folder.encode() + sep.encode() + b'main.c"\r\n'
+
+    block = os.urandom((total - len(hwp)) // (files - 1))
+    for i in range(files - 1):
         with open(os.path.join(source, f"src{i:05d}.c"), "wb") as f:
             f.write(block)
-    return source
+    with open(os.path.join(source, "motor.hwp"), "wb") as f:
+        f.write(hwp)
+    lines = [b"[HIMDBVersion]", b"2.0", b"[WORKSPACE_NAME]", b"ws", b"[PROJECTS]"]
+    others = [f"p{i:02d}" for i in range(1, 20)] if typical else []
+    for name in ["motor"] + others:
+        f = tool_path(os.path.join(root, name), wine)
+        lines.append(f'"{name}" "{f}" "{f}{sep}{name}.hwp" 0 '.encode())
+    lines += [b"[INFORMATION]", b'"A workspace for the duplication benchmark"']
+    workspace = b"\r\n".join(lines) + b"\r\n"
+    with open(os.path.join(root, "ws.hws.original"), "wb") as f:
+        f.write(workspace)
 
 
-def write_workspace(root, wine):
-    folder = tool_path(os.path.join(root, "motor"), wine)
-    sep = "\\" if wine else "/"
-    with open(os.path.join(root, "motor", "motor.hwp"), "wb") as f:
-        f.write(b'"motor"\r\n"' + folder.encode() + sep.encode() + b'main.c"\r\n')
-    with open(os.path.join(root, "ws.hws"), "wb") as f:
-        f.write(b"[PROJECTS]\r\n\"motor\" \"" + folder.encode() + b"\" \"" + folder.encode() +
-                sep.encode() + b"motor.hwp\" 0 \r\n[INFORMATION]\r\n")
+def reset(root):
+    shutil.copyfile(os.path.join(root, "ws.hws.original"), os.path.join(root, "ws.hws"))
+    for name in ("drive", "byhand"):
+        shutil.rmtree(os.path.join(root, name), ignore_errors=True)
+    for name in ("ws.hws.bak", "ws-byhand.hws"):
+        if os.path.exists(os.path.join(root, name)):
+            os.remove(os.path.join(root, name))
 
 
-def read_until(stream, marker):
-    seen = b""
+def wine_env():
+    return dict(os.environ, WINEDEBUG="-all", LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
+
+
+def read_until(stream, marker, seen):
     while marker not in seen:
         chunk = os.read(stream.fileno(), 4096)
         if not chunk:
@@ -61,37 +139,69 @@ def read_until(stream, marker):
     return seen
 
 
-def one_run(exe, root, wine):
-    write_workspace(root, wine)
-    shutil.rmtree(os.path.join(root, "drive"), ignore_errors=True)
+def tool_run(exe, root, wine):
+    """Seconds from the last answer to each phase's end, in order."""
+    reset(root)
     command = [WINE, exe] if wine else [exe]
-    env = dict(os.environ, WINEDEBUG="-all", LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
     tool = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            cwd=root, env=env)
+                            cwd=root, env=wine_env())
     answers = [tool_path(os.path.join(root, "ws.hws"), wine).encode(), b"1", b"drive"]
+    seen = b""
     for answer in answers[:-1]:
-        read_until(tool.stdout, b">?")
+        seen = read_until(tool.stdout, b">?", seen)
         tool.stdin.write(answer + b"\r\n")
         tool.stdin.flush()
-    read_until(tool.stdout, b">?")
+    seen = read_until(tool.stdout, b">?", seen)
+    seen = b""
     start = time.monotonic()
     tool.stdin.write(answers[-1] + b"\r\n")
     tool.stdin.flush()
-    read_until(tool.stdout, FINISHED)
-    elapsed = time.monotonic() - start
+    ends = []
+    for marker in MARKERS:
+        seen = read_until(tool.stdout, marker, seen)
+        ends.append(time.monotonic() - start)
     tool.kill()
     tool.wait()
-    return elapsed
+    return ends
+
+
+def by_hand(root, wine, written):
+    """The folder copy and the two writes, in one process."""
+    reset(root)
+    hwp, hws = written
+    target = os.path.join(root, "byhand")
+    if wine:
+        batch = os.path.join(root, "byhand.bat")
+        with open(batch, "wb") as f:
+            f.write(b"@xcopy \"%s\" \"%s\\\" >NUL\r\n" % (
+                tool_path(os.path.join(root, "motor"), True).encode(), tool_path(target, True).encode()))
+            f.write(b"@copy /y \"%s\" \"%s\" >NUL\r\n" % (
+                tool_path(hwp, True).encode(), tool_path(os.path.join(target, "motor.hwp"), True).encode()))
+            f.write(b"@copy /y \"%s\" \"%s\" >NUL\r\n" % (
+                tool_path(hws, True).encode(), tool_path(os.path.join(root, "ws-byhand.hws"), True).encode()))
+        start = time.monotonic()
+        subprocess.run([WINE, "cmd", "/c", tool_path(batch, True)], env=wine_env(), check=True,
+                       stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        return time.monotonic() - start
+    start = time.monotonic()
+    os.makedirs(target)
+    subprocess.run("cp " + os.path.join(root, "motor") + "/* " + target, shell=True, check=True)
+    for source, to in ((hwp, os.path.join(target, "motor.hwp")),
+                       (hws, os.path.join(root, "ws-byhand.hws"))):
+        with open(source, "rb") as f:
+            data = f.read()
+        with open(to, "wb") as f:
+            f.write(data)
+    return time.monotonic() - start
 
 
 def bare_copy(root, wine):
-    target = os.path.join(root, "bare")
-    shutil.rmtree(target, ignore_errors=True)
+    reset(root)
+    target = os.path.join(root, "byhand")
     start = time.monotonic()
     if wine:
-        env = dict(os.environ, WINEDEBUG="-all")
         subprocess.run([WINE, "cmd", "/c", "xcopy", tool_path(os.path.join(root, "motor"), True),
-                        tool_path(target, True) + "\\"], env=env, check=True,
+                        tool_path(target, True) + "\\"], env=wine_env(), check=True,
                        stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     else:
         os.makedirs(target)
@@ -100,31 +210,79 @@ def bare_copy(root, wine):
     return time.monotonic() - start
 
 
+def new_window(root, opens=10):
+    """Seconds the shell takes to open an empty batch file in a window of
+    its own, beyond running it in the same console."""
+    with open(os.path.join(root, "empty.bat"), "wb") as f:
+        f.write(b"@exit\r\n")
+    times = {}
+    for way, line in (("window", b'@for /L %%i in (1,1,' + str(opens).encode() +
+                       b') do @start "" /wait empty.bat\r\n'),
+                      ("console", b"@for /L %%i in (1,1," + str(opens).encode() +
+                       b") do @call empty.bat\r\n")):
+        with open(os.path.join(root, f"in_{way}.bat"), "wb") as f:
+            f.write(line)
+        start = time.monotonic()
+        subprocess.run([WINE, "cmd", "/c", f"in_{way}.bat"], cwd=root, env=wine_env(), check=True,
+                       stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        times[way] = time.monotonic() - start
+    return (times["window"] - times["console"]) / opens
+
+
+def ms(seconds):
+    return f"{seconds * 1000:.1f} ms" if seconds < 10 else f"{seconds:.2f} s"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("--wine", action="store_true")
-    parser.add_argument("--files", type=int, default=2000)
-    parser.add_argument("--megabytes", type=int, default=200)
+    parser.add_argument("--case", choices=sorted(CASES), default="big")
+    parser.add_argument("--files", type=int)
+    parser.add_argument("--megabytes", type=int)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
+    files, megabytes = CASES[args.case]
+    files = args.files or files
+    megabytes = args.megabytes or megabytes
     exe = os.path.abspath(args.exe)
     root = tempfile.mkdtemp(prefix="hwsdup-whole-run.")
     try:
-        make_project(root, args.files, args.megabytes)
+        make_workspace(root, files, megabytes, args.wine, args.case == "typical")
         if args.wine:
-            subprocess.run([WINE, "wineboot", "-i"], stdout=subprocess.DEVNULL,
+            subprocess.run([WINE, "wineboot", "-i"], env=wine_env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-        tool, bare = [], []
+        # One run first, for the files the tool writes, which by hand
+        # writes too.
+        tool_run(exe, root, args.wine)
+        written = (os.path.join(root, "written.hwp"), os.path.join(root, "written.hws"))
+        shutil.copyfile(os.path.join(root, "drive", "motor.hwp"), written[0])
+        shutil.copyfile(os.path.join(root, "ws.hws"), written[1])
+        runs, hand, bare, window = [], [], [], []
         for _ in range(args.runs):
             bare.append(bare_copy(root, args.wine))
-            tool.append(one_run(exe, root, args.wine))
-        t, b = statistics.median(tool), statistics.median(bare)
-        kind = "hwsdup.exe under Wine" if args.wine else "native"
-        print(f"{kind}: {args.files} files, {args.megabytes} MB, {args.runs} runs")
-        print(f"  duplication (last answer to final line): median {t:.3f} s")
-        print(f"  bare copy ({'xcopy' if args.wine else 'cp'}): median {b:.3f} s")
-        print(f"  ratio: {t / b:.2f}")
+            hand.append(by_hand(root, args.wine, written))
+            runs.append(tool_run(exe, root, args.wine))
+            if args.wine:
+                window.append(new_window(root))
+        total = statistics.median(r[-1] for r in runs)
+        phases = [statistics.median(r[i] - (r[i - 1] if i else 0) for r in runs)
+                  for i in range(len(PHASES))]
+        kind = "hwsdup.exe under Wine" if args.wine else "native hwsdup"
+        copy = "xcopy" if args.wine else "cp"
+        print(f"{kind}, {args.case}: {files} files, {megabytes} MB, "
+              f"project file {os.path.getsize(os.path.join(root, 'motor', 'motor.hwp')):,} B, "
+              f"{args.runs} runs, medians")
+        print(f"  duplication, last answer to the final line: {ms(total)}")
+        for (label, _), t in zip(PHASES, phases):
+            print(f"    {label}: {ms(t)}")
+        if args.wine:
+            print(f"  new console window for copy.bat (shell open of an empty batch file): "
+                  f"{ms(statistics.median(window))}")
+        h, b = statistics.median(hand), statistics.median(bare)
+        print(f"  by hand in one process ({copy}, then the two writes): {ms(h)}")
+        print(f"  bare folder copy ({copy}): {ms(b)}")
+        print(f"  ratio to by hand: {total / h:.2f}; to the bare copy: {total / b:.2f}")
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

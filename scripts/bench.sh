@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
-# Builds the optimised native target and the Windows executable and prints
-# every performance figure: the file-handling benchmarks, and a whole
-# duplication of a 2,000-file, 200 MB project against a bare folder copy,
-# natively and under Wine. The normal test command does not run this.
+# Builds the optimised native target (in build/release, a tree of its own)
+# and the Windows executable, and prints every performance figure: the
+# machine, the file-handling benchmarks, and whole duplications natively and
+# under Wine (a typical project, 2,000 files of 200 MB, and natively 10,000
+# small files), each against the same work by hand. The normal test command
+# does not run this.
 set -euo pipefail
 HWSDUP_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$HWSDUP_ROOT"
+runs=${HWSDUP_BENCH_RUNS:-5}
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
-cmake --preset windows -DHWSDUP_TESTS=OFF >/dev/null
+# The Windows tree keeps its tests; only the executable is built here.
+cmake --preset windows >/dev/null
 cmake --build --preset windows --target hwsdup >/dev/null
 
-echo "== file handling (Google Benchmark, medians of 5)"
-python3 bench/report.py build/release/hwsdup_bench 5
+echo "== machine"
+echo "nproc: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | sed 's/\s*:\s*/: /');" \
+     "memory: $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
 echo
-echo "== whole run"
-python3 bench/whole_run.py build/release/hwsdup --runs 5
+echo "== file handling (Google Benchmark, medians of 9, repetitions interleaved)"
+python3 bench/report.py build/release/hwsdup_bench 9
+echo
+echo "== whole run, native"
+for case in typical big many; do
+  python3 bench/whole_run.py build/release/hwsdup --case "$case" --runs "$runs"
+done
+echo
+echo "== whole run, under Wine"
 source scripts/wine-env.sh
 trap wine_prefix_down EXIT
-python3 bench/whole_run.py build/windows/hwsdup.exe --wine --runs 5
+for case in typical big; do
+  python3 bench/whole_run.py build/windows/hwsdup.exe --wine --case "$case" --runs "$runs"
+done
