@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,21 +65,20 @@ void writeFile(const fs::path& path, const std::string& bytes) {
                                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string sourceProjectFile() { return (benchFolder() / "motor" / "motor.hwp").string(); }
-
-// Writes the generated project file of that many megabytes, unless it is
-// there already; 0 only forgets what was written.
-std::size_t prepareProjectFile(std::size_t megabytes) {
-  static std::size_t preparedFor = 0, longest = 0;
-  if (megabytes == 0) {
-    preparedFor = 0;
-    return 0;
-  }
-  if (preparedFor != megabytes) {
-    writeFile(sourceProjectFile(), projectLikeText(megabytes * 1000 * 1000, &longest));
-    preparedFor = megabytes;
-  }
-  return longest;
+// A generated project file of that many megabytes, one for each size
+// (written once), and its longest line. Repetitions of the benchmarks run
+// interleaved, so each size keeps its own file.
+struct ProjectFile {
+  std::string path;
+  std::size_t longestLine;
+};
+const ProjectFile& projectFile(std::size_t megabytes) {
+  static std::map<std::size_t, ProjectFile> made;
+  auto found = made.find(megabytes);
+  if (found != made.end()) return found->second;
+  ProjectFile file{(benchFolder() / "motor" / ("m" + std::to_string(megabytes) + ".hwp")).string(), 0};
+  writeFile(file.path, projectLikeText(megabytes * 1000 * 1000, &file.longestLine));
+  return made[megabytes] = file;
 }
 
 // The flushes (flushFile) the work asks for, counted through the table.
@@ -141,10 +141,10 @@ const std::string& copyTarget() {
 
 // Arguments: megabytes, flushes.
 void BM_StreamingCopy(benchmark::State& state) {
-  prepareProjectFile(static_cast<std::size_t>(state.range(0)));
+  const std::string& from = projectFile(static_cast<std::size_t>(state.range(0))).path;
   std::vector<char> buffer(kChannelBufferBytes);
   for (auto _ : state)
-    streamingCopy(sourceProjectFile(), copyTarget(), buffer, static_cast<int>(state.range(1)));
+    streamingCopy(from, copyTarget(), buffer, static_cast<int>(state.range(1)));
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
 BENCHMARK(BM_StreamingCopy)
@@ -152,17 +152,17 @@ BENCHMARK(BM_StreamingCopy)
     ->Unit(benchmark::kMillisecond);
 
 void BM_OneReadCopy(benchmark::State& state) {
-  prepareProjectFile(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) oneReadCopy(sourceProjectFile(), copyTarget());
+  const std::string& from = projectFile(static_cast<std::size_t>(state.range(0))).path;
+  for (auto _ : state) oneReadCopy(from, copyTarget());
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
 BENCHMARK(BM_OneReadCopy)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFields(benchmark::State& state) {
-  prepareProjectFile(static_cast<std::size_t>(state.range(0)));
+  const std::string& from = projectFile(static_cast<std::size_t>(state.range(0))).path;
   std::size_t fields = 0;
   for (auto _ : state) {
-    openChannel(sourceProjectFile(), kRead, 1);
+    openChannel(from, kRead, 1);
     ByteString field;
     do {
       setSingleTarget(field);
@@ -176,10 +176,10 @@ void BM_ReadFields(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFields)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
-void setRewriteState() {
+void setRewriteState(const std::string& projectFilePath) {
   resetRunState();
   run.sourceNumber = 1;
-  run.projectTable[1] = {"motor", sourceFolder(), sourceProjectFile()};
+  run.projectTable[1] = {"motor", sourceFolder(), projectFilePath};
   run.newName = "drive";
   run.workspaceFolder = benchFolder().string() + "/";
   run.newFolder = (benchFolder() / "drive").string();
@@ -188,8 +188,8 @@ void setRewriteState() {
 // Rewrites the prepared project file once per iteration and reports the
 // peak heap of a rewrite, and the channel buffers a rewrite holds whatever
 // its lines: the read-ahead of the source and the buffer of the copy.
-void measureRewrites(benchmark::State& state) {
-  setRewriteState();
+void measureRewrites(benchmark::State& state, const std::string& from) {
+  setRewriteState(from);
   std::size_t peak = 0;
   measureWithFlushes(state, [&] {
     resetHeapPeak();
@@ -202,9 +202,9 @@ void measureRewrites(benchmark::State& state) {
 }
 
 void BM_Rewrite(benchmark::State& state) {
-  std::size_t longest = prepareProjectFile(static_cast<std::size_t>(state.range(0)));
-  measureRewrites(state);
-  state.counters["longest_line"] = static_cast<double>(longest);
+  const ProjectFile& file = projectFile(static_cast<std::size_t>(state.range(0)));
+  measureRewrites(state, file.path);
+  state.counters["longest_line"] = static_cast<double>(file.longestLine);
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
 BENCHMARK(BM_Rewrite)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
@@ -222,11 +222,12 @@ void BM_RewriteLongLines(benchmark::State& state) {
     longest = line.size();
     text += line + "\r\n";
   }
-  writeFile(sourceProjectFile(), text);
-  measureRewrites(state);
+  const std::string path = (benchFolder() / "motor" /
+                            ("long" + std::to_string(state.range(0)) + "-" +
+                             std::to_string(state.range(1)) + ".hwp")).string();
+  writeFile(path, text);
+  measureRewrites(state, path);
   state.counters["longest_line"] = static_cast<double>(longest);
-  // The next benchmark of normal lines writes its file again.
-  prepareProjectFile(0);
 }
 BENCHMARK(BM_RewriteLongLines)
     ->Args({1000, 0})
@@ -269,7 +270,7 @@ BENCHMARK(BM_OneReadCopyWorkspace)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_WorkspaceUpdate(benchmark::State& state) {
   const std::string original = workspaceOf(static_cast<int>(state.range(0)));
-  setRewriteState();
+  setRewriteState(projectFile(1).path);
   run.workspacePath = workspaceFile().string();
   run.newProjectFile = run.newFolder + "\\motor.hwp";
   measureWithFlushes(state, [&] {
