@@ -10,9 +10,8 @@
 namespace hwsdup {
 namespace {
 
-const ByteString kBatchFile = "copy.bat";
+const ByteString& kBatchFile = kBatchFileName;
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
-constexpr std::int32_t kBatchChannel = 1;
 
 ByteString doublePercents(const ByteString& path) {
   ByteString out;
