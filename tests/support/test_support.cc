@@ -179,17 +179,22 @@ FakeConsole::~FakeConsole() {
 
 void FakeConsole::setInput(std::vector<std::string> chunks) {
   input_.clear();
+  takenFromFront_ = 0;
   for (std::string& chunk : chunks)
     if (!chunk.empty()) input_.push_back(std::move(chunk));
 }
 
 std::size_t FakeConsole::takeInput(char* buffer, std::size_t count) {
   if (input_.empty()) return 0;
-  std::string& chunk = input_.front();
-  std::size_t take = chunk.size() < count ? chunk.size() : count;
-  chunk.copy(buffer, take);
-  chunk.erase(0, take);
-  if (chunk.empty()) input_.pop_front();
+  const std::string& chunk = input_.front();
+  std::size_t left = chunk.size() - takenFromFront_;
+  std::size_t take = left < count ? left : count;
+  chunk.copy(buffer, take, takenFromFront_);
+  takenFromFront_ += take;
+  if (takenFromFront_ == chunk.size()) {
+    input_.pop_front();
+    takenFromFront_ = 0;
+  }
   return take;
 }
 

@@ -77,6 +77,7 @@ class FakeConsole {
 
   SystemCalls saved_;
   std::deque<std::string> input_;
+  std::size_t takenFromFront_ = 0;  // bytes of input_.front() already read
   std::string output_;
   std::vector<std::uint32_t> sleeps_;
 };
