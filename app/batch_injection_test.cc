@@ -87,8 +87,9 @@ class BatchInjectionTest : public ::testing::Test {
     EXPECT_FALSE(work.exists("copy.bat"));
   }
   // Registered with exactly the new project's line when the file system can
-  // hold both folders; otherwise a failed copy, with the workspace as it was.
-  void expectOutcome(const RunOutcome& outcome, bool copies, const std::string& newName) {
+  // hold both folders; otherwise `failure`, with the workspace as it was.
+  void expectOutcome(const RunOutcome& outcome, bool copies, const std::string& newName,
+                     const ByteString& failure) {
     std::string expected = before;
     if (copies) {
       EXPECT_EQ(kExitDone, outcome.exitCode);
@@ -97,7 +98,7 @@ class BatchInjectionTest : public ::testing::Test {
                       "\"" + newName + "\" \"" + to + "\" \"" + to + "\\src.hwp\" 0 \r\n");
     } else {
       EXPECT_EQ(kExitFailed, outcome.exitCode);
-      EXPECT_TRUE(testing_support::endsWith(outcome.output, kCopyFailed + "\r\n"));
+      EXPECT_TRUE(testing_support::endsWith(outcome.output, failure + "\r\n"));
     }
     EXPECT_BYTES(expected, folder.read("ws.hws"));
     EXPECT_FALSE(work.exists("copy.bat"));
@@ -118,8 +119,9 @@ TEST_F(BatchInjectionTest, HostileNewNames) {
       expectRefused(outcome);
       continue;
     }
-    expectOneLine(folder.file("src"), folder.file(name));
-    expectOutcome(outcome, fileSystemHolds(name), name);
+    // A folder the file system cannot hold is never made: no batch file.
+    if (fileSystemHolds(name)) expectOneLine(folder.file("src"), folder.file(name));
+    expectOutcome(outcome, fileSystemHolds(name), name, kCopyFailed);
   }
 }
 
@@ -138,8 +140,10 @@ TEST_F(BatchInjectionTest, HostileSourceFolders) {
       expectRefused(outcome);
       continue;
     }
-    expectOneLine(folder.file(sourceFolder), folder.file(newName));
-    expectOutcome(outcome, fileSystemHolds(name), newName);
+    // A source folder the file system cannot hold has no project file to
+    // read, which is found before anything is written.
+    if (fileSystemHolds(name)) expectOneLine(folder.file(sourceFolder), folder.file(newName));
+    expectOutcome(outcome, fileSystemHolds(name), newName, kProjectFileFailed);
   }
 }
 

@@ -45,6 +45,15 @@ class FolderCopyTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous); }
 
+  // Claims the new folder and copies into it, as the dialogue does.
+  bool copyTo(const std::string& newName, std::string* failedPath) {
+    run.newName = newName;
+    deriveProjectFolders();
+    if (claimNewFolder(run.newFolder) != FolderClaim::Claimed) return false;
+    return copyProjectFolder(sourceEntry().folder, run.newFolder, work.file("copy.bat"),
+                             failedPath);
+  }
+
   void makeSource(const std::string& name) {
     folder.makeFolder(name);
     folder.write(name + kSeparator + "main.c", "int main(void) { return 0; }\n");
@@ -69,10 +78,8 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
   };
   for (const auto& pair : names) {
     makeSource(pair[0]);
-    work.write("copy.bat", "echo an older batch file\r\n");
-    run.newName = pair[1];
-    deriveProjectFolders();
-    EXPECT_TRUE(copyProjectFolder()) << pair[1];
+    std::string failedPath;
+    EXPECT_TRUE(copyTo(pair[1], &failedPath)) << pair[1] << " " << failedPath;
     const std::string copied = pair[1] + kSeparator;
     EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(copied + "main.c"));
     EXPECT_BYTES("\"" + pair[0] + "\"\r\n", folder.read(copied + pair[0] + ".hwp"));
@@ -85,19 +92,31 @@ TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
   run.projectTable[1] = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};
   run.workspacePath = folder.file("ws.hws");
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_FALSE(copyProjectFolder());
+  std::string failedPath;
+  EXPECT_FALSE(copyTo("drive", &failedPath));
+  EXPECT_EQ(folder.file("drive"), failedPath);
   EXPECT_FALSE(work.exists("copy.bat"));
 }
 
-TEST_F(FolderCopyTest, AnUnwritableBatchFileIsAFailedCopy) {
+// "copy.bat" is a lock: one that is there (another run's, or the user's own
+// file) is waited for for 5 s, then named and left as it is.
+TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
+  testing_support::FakeConsole console;  // records the waits instead
   makeSource("motor");
-  work.makeFolder("copy.bat");  // a folder stands where the batch file goes
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_FALSE(copyProjectFolder());
-  EXPECT_FALSE(folder.exists("drive"));
+  work.write("copy.bat", "echo the user's own batch file\r\n");
+  std::string failedPath;
+  EXPECT_FALSE(copyTo("drive", &failedPath));
+  EXPECT_EQ(work.file("copy.bat"), failedPath);
+  EXPECT_BYTES("echo the user's own batch file\r\n", work.read("copy.bat"));
+  EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
+
+  work.makeFolder("other");
+  work.makeFolder(std::string("other") + kSeparator + "copy.bat");  // not a file: no wait
+  failedPath.clear();
+  EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder,
+                                 work.file(std::string("other") + kSeparator + "copy.bat"),
+                                 &failedPath));
+  EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failedPath);
 }
 
 TEST(FolderCopyComplete, ComparesNamesAndSizes) {
