@@ -40,13 +40,13 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   if (!run.projectSectionClosed)
     return fail(Phase::Workspace, run.workspacePath, failure);
 
-  std::vector<ByteString>& copied = run.copiedFileNames;
+  std::vector<FolderEntry>& copied = run.copiedFiles;
   if (!filesTheCopyBrings(source.folder, &copied))
     return fail(Phase::Copy, source.folder, failure);
   for (const ByteString& path : {run.newFolder, run.batchFilePath})
     if (!fits(path)) return fail(Phase::Copy, path, failure);
-  for (const ByteString& name : copied) {
-    ByteString path = copiedFilePath(run.newFolder, name);
+  for (const FolderEntry& file : copied) {
+    ByteString path = copiedFilePath(run.newFolder, file.name);
     if (!fits(path)) return fail(Phase::Copy, path, failure);
   }
   if (!fits(run.newProjectFile))

@@ -37,9 +37,12 @@ CopyRun runShellOpen(const ByteString& file) {
     return CopyRun::Done;
   }
   std::uint32_t exitStatus = 0;
-  return sys().waitForProcess(process, &exitStatus) && exitStatus == 0
-             ? CopyRun::Done
-             : CopyRun::Failed;
+  if (sys().waitForProcess(process, &exitStatus))
+    return exitStatus == 0 ? CopyRun::Done : CopyRun::Failed;
+  // The copy may still be running: give it the fixed pause before its
+  // folder is taken back.
+  sys().sleep(kUnwaitedCopyPause);
+  return CopyRun::Failed;
 }
 
 // A copied file is written by another process, which does not flush it:
@@ -62,12 +65,10 @@ ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
          "\\\"\r\n";
 }
 
-bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
+bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy) {
   if (sys().pathKind(copy.c_str()) != PathKind::Folder) return false;
-  std::vector<FolderEntry> wanted, found;
-  if (!sys().listFolder(original.c_str(), &wanted) ||
-      !sys().listFolder(copy.c_str(), &found))
-    return false;
+  std::vector<FolderEntry> found;
+  if (!sys().listFolder(copy.c_str(), &found)) return false;
   for (const FolderEntry& file : wanted) {
     if (file.isFolder || file.leftOutByCopy) continue;
     bool present = false;
@@ -79,12 +80,12 @@ bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
   return true;
 }
 
-bool filesTheCopyBrings(const ByteString& folder, std::vector<ByteString>* names) {
-  names->clear();
+bool filesTheCopyBrings(const ByteString& folder, std::vector<FolderEntry>* files) {
+  files->clear();
   std::vector<FolderEntry> entries;
   if (!sys().listFolder(folder.c_str(), &entries)) return false;
   for (const FolderEntry& entry : entries)
-    if (!entry.isFolder && !entry.leftOutByCopy) names->push_back(entry.name);
+    if (!entry.isFolder && !entry.leftOutByCopy) files->push_back(entry);
   return true;
 }
 
@@ -109,21 +110,20 @@ FolderClaim claimNewFolder(const ByteString& folder) {
 }
 
 bool copyProjectFolder(const ByteString& from, const ByteString& to,
-                       const ByteString& batchFile, ByteString* failedPath) {
+                       const ByteString& batchFile, std::vector<FolderEntry>* copied,
+                       ByteString* failedPath) {
   // An empty folder would be no argument at all to the copy.
-  if (from.empty()) return fail(from, failedPath);
+  if (from.empty() || !filesTheCopyBrings(from, copied)) return fail(from, failedPath);
   if (!claimWorkingFile(batchFile, kBatchChannel)) return fail(batchFile, failedPath);
   bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
   written = closeChannel(kBatchChannel) && written;
   CopyRun copy = written ? runShellOpen(batchFile) : CopyRun::NotStarted;
   bool removed = removeWorkingFile(batchFile);
   if (copy == CopyRun::NotStarted || !removed) return fail(batchFile, failedPath);
-  if (copy == CopyRun::Failed || !folderCopyComplete(from, to))
+  if (copy == CopyRun::Failed || !folderCopyComplete(*copied, to))
     return fail(to, failedPath);
-  std::vector<ByteString> names;
-  if (!filesTheCopyBrings(from, &names)) return fail(from, failedPath);
-  for (const ByteString& name : names) {
-    ByteString path = copiedFilePath(to, name);
+  for (const FolderEntry& file : *copied) {
+    ByteString path = copiedFilePath(to, file.name);
     if (!flushCopiedFile(path)) return fail(path, failedPath);
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/platform.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
@@ -12,9 +13,9 @@ namespace hwsdup {
 // The batch line: xcopy "FROM" "TO\" and CR LF, percent signs doubled.
 ByteString copyCommandLine(const ByteString& from, const ByteString& to);
 
-// The names of the files the system folder copy takes from `folder`: its
-// own files, not its subfolders, nor hidden or system files.
-bool filesTheCopyBrings(const ByteString& folder, std::vector<ByteString>* names);
+// The files the system folder copy takes from `folder`: its own files, not
+// its subfolders, nor hidden or system files.
+bool filesTheCopyBrings(const ByteString& folder, std::vector<FolderEntry>* files);
 // The path of a file named `name` inside `folder`, joined with the
 // separator the folder's path uses.
 ByteString copiedFilePath(const ByteString& folder, const ByteString& name);
@@ -26,13 +27,15 @@ FolderClaim claimNewFolder(const ByteString& folder);
 
 // Copies `from` into the claimed folder `to` through the batch file at
 // `batchFile`, waits for the copy, checks it and puts the copied files on
-// the medium. On failure names the path that failed.
+// the medium. `copied` receives the files the copy is to bring (what a
+// rollback removes). On failure names the path that failed.
 bool copyProjectFolder(const ByteString& from, const ByteString& to,
-                       const ByteString& batchFile, ByteString* failedPath);
+                       const ByteString& batchFile, std::vector<FolderEntry>* copied,
+                       ByteString* failedPath);
 
-// Whether `copy` holds each file directly inside `original` that the system
-// folder copy copies, with the same size.
-bool folderCopyComplete(const ByteString& original, const ByteString& copy);
+// Whether the folder `copy` holds each of the `wanted` files, with the same
+// size. False too when `copy` cannot be listed.
+bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy);
 
 }  // namespace hwsdup
 

@@ -51,7 +51,7 @@ class FolderCopyTest : public ::testing::Test {
     deriveProjectFolders();
     if (claimNewFolder(run.newFolder) != FolderClaim::Claimed) return false;
     return copyProjectFolder(sourceEntry().folder, run.newFolder, work.file("copy.bat"),
-                             failedPath);
+                             &run.copiedFiles, failedPath);
   }
 
   void makeSource(const std::string& name) {
@@ -94,7 +94,7 @@ TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.workspacePath = folder.file("ws.hws");
   std::string failedPath;
   EXPECT_FALSE(copyTo("drive", &failedPath));
-  EXPECT_EQ(folder.file("drive"), failedPath);
+  EXPECT_EQ(folder.file("gone"), failedPath);
   EXPECT_FALSE(work.exists("copy.bat"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
   failedPath.clear();
   EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder,
                                  work.file(std::string("other") + kSeparator + "copy.bat"),
-                                 &failedPath));
+                                 &run.copiedFiles, &failedPath));
   EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failedPath);
 }
 
@@ -125,13 +125,16 @@ TEST(FolderCopyComplete, ComparesNamesAndSizes) {
   folder.makeFolder("b");
   folder.write(std::string("a") + kSeparator + "x", "123");
   folder.makeFolder(std::string("a") + kSeparator + "sub");
-  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));
+  std::vector<FolderEntry> wanted;
+  ASSERT_TRUE(filesTheCopyBrings(folder.file("a"), &wanted));
+  ASSERT_EQ(1u, wanted.size());  // not the subfolder
+  EXPECT_FALSE(folderCopyComplete(wanted, folder.file("b")));
   folder.write(std::string("b") + kSeparator + "x", "12");
-  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));
+  EXPECT_FALSE(folderCopyComplete(wanted, folder.file("b")));
   folder.write(std::string("b") + kSeparator + "x", "abc");
-  EXPECT_TRUE(folderCopyComplete(folder.file("a"), folder.file("b")));
-  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("missing")));
-  EXPECT_FALSE(folderCopyComplete(folder.file("missing"), folder.file("b")));
+  EXPECT_TRUE(folderCopyComplete(wanted, folder.file("b")));
+  EXPECT_FALSE(folderCopyComplete(wanted, folder.file("missing")));
+  EXPECT_FALSE(filesTheCopyBrings(folder.file("missing"), &wanted));
 }
 
 }  // namespace

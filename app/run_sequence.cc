@@ -59,7 +59,8 @@ const ByteString& messageOf(Phase phase) {
 // taken back first. The path that failed comes first, then any path that
 // could not be removed, then the message.
 [[noreturn]] void failAndTakeBack(const ByteString& failedPath, Phase phase) {
-  std::vector<ByteString> made = run.copiedFileNames;
+  std::vector<ByteString> made;
+  for (const FolderEntry& file : run.copiedFiles) made.push_back(file.name);
   made.push_back(run.newProjectFile.substr(folderOf(run.newProjectFile).size()));
   std::vector<ByteString> notRemoved = removeNewProject(run.newFolder, made);
   printLine(failedPath);
@@ -133,7 +134,7 @@ void runDialogue() {
   ByteString failedPath;
   printLine(kHeaderCopy);
   if (!copyProjectFolder(sourceEntry().folder, run.newFolder, run.batchFilePath,
-                         &failedPath))
+                         &run.copiedFiles, &failedPath))
     failAndTakeBack(failedPath, Phase::Copy);
 
   printLine(kHeaderProjectFile);

@@ -148,9 +148,10 @@ TEST_F(DialogueTest, AWholeDuplication) {
 // A copy that fails once the new folder was made: the folder and what the
 // copy put into it are taken back before the failure is printed.
 TEST_F(DialogueTest, AFailedCopyIsTakenBackAndNamed) {
+  // The listing of the new folder, once the copy has ended, fails.
   testing_support::FaultPlan plan;
-  plan.callName = "waitForProcess";
-  plan.failAt = 1;
+  plan.callName = "listFolder";
+  plan.failAt = 3;
   RunOutcome outcome = testing_support::runDialogueWith(
       workspaceAnswer() + "2\r\nnewsensor\r\n", work.path(),
       [&plan] { testing_support::injectFault(plan); });

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
@@ -39,8 +40,8 @@ struct RunState {
   ByteString workspaceFolder;
   ByteString newFolder;
   ByteString newProjectFile;
-  // The names of the files the copy brings, as the source folder holds them.
-  std::vector<ByteString> copiedFileNames;
+  // The files the copy brings, as the source folder holds them.
+  std::vector<FolderEntry> copiedFiles;
   // The working files, as absolute paths.
   ByteString batchFilePath;
   ByteString tempCopyPath;

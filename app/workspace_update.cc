@@ -42,14 +42,18 @@ bool refreshBackup(ByteString* failedPath) {
     return fail(run.backupDraftPath, failedPath);
   }
   std::uint32_t size = fileSizeOf(run.workspacePath);
-  bool complete = size != kInvalidFilePosition && size == fileSizeOf(run.backupDraftPath) &&
-                  openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
-                  flushChannel(kDraftChannel);
+  bool complete = size != kInvalidFilePosition;
+  const ByteString* failed = complete ? &run.backupDraftPath : &run.workspacePath;
+  complete = complete && size == fileSizeOf(run.backupDraftPath) &&
+             openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
+             flushChannel(kDraftChannel);
   complete = closeChannel(kDraftChannel) && complete;
-  if (complete && sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str()))
-    return true;
+  if (complete) {
+    if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str())) return true;
+    failed = &run.backupPath;
+  }
   removeWorkingFile(run.backupDraftPath);
-  return fail(complete ? run.backupPath : run.backupDraftPath, failedPath);
+  return fail(*failed, failedPath);
 }
 
 // Writes the workspace with the new project line into the temporary copy,
