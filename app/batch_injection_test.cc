@@ -41,6 +41,11 @@ bool unquotable(const std::string& text) {
   return false;
 }
 
+// A new name is also refused when Windows cannot hold it (these are ASCII).
+bool refusedAsNewName(const std::string& name) {
+  return unquotable(name) || name.find_first_of("\\/:*?<>|") != std::string::npos;
+}
+
 class BatchInjectionTest : public ::testing::Test {
  protected:
   // A workspace whose one project "src" lives in the folder `sourceFolder`.
@@ -97,7 +102,7 @@ TEST_F(BatchInjectionTest, HostileNewNames) {
     if (std::string(name).find('\n') != std::string::npos) continue;
     SCOPED_TRACE(testing_support::hexBytes(name));
     RunOutcome outcome = duplicate(name);
-    if (unquotable(name)) {
+    if (refusedAsNewName(name)) {
       expectRefused(outcome);
       continue;
     }

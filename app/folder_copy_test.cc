@@ -6,6 +6,7 @@
 
 #include "app/new_project_check.h"
 #include "app/run_state.h"
+#include "platform/platform.h"
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
@@ -71,7 +72,7 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
     makeSource(pair[0]);
     work.write("copy.bat", "echo an older batch file\r\n");
     run.newName = pair[1];
-    deriveProjectFolders();
+    ASSERT_TRUE(deriveProjectFolders());
     EXPECT_TRUE(copyProjectFolder()) << pair[1];
     const std::string copied = pair[1] + kSeparator;
     EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(copied + "main.c"));
@@ -98,6 +99,42 @@ TEST_F(FolderCopyTest, AnUnwritableBatchFileIsAFailedCopy) {
   deriveProjectFolders();
   EXPECT_FALSE(copyProjectFolder());
   EXPECT_FALSE(folder.exists("drive"));
+}
+
+// Names whose last character has the second byte 0x5C, the byte of the
+// backslash: "kinou", "ichiranhyou" and "so". A folder listing that took
+// that byte for a separator would list the parent folder instead, with the
+// neighbour whose name starts with the same bytes.
+TEST_F(FolderCopyTest, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
+  const std::string names[] = {"\x8b\x40\x94\x5c", "\x88\xea\x97\x97\x95\x5c", "\x83\x5c"};
+  int round = 0;
+  for (const std::string& name : names) {
+    for (bool asSource : {true, false}) {
+      for (bool neighbour : {false, true}) {
+        SCOPED_TRACE(testing_support::hexBytes(name) + (asSource ? " as source" : " as copy") +
+                     (neighbour ? ", with a neighbour" : ""));
+        ScratchFolder place;
+        const std::string source = asSource ? name : "motor" + std::to_string(++round);
+        const std::string copy = asSource ? "copy" + std::to_string(++round) : name;
+        resetRunState();
+        place.makeFolder(source);
+        place.write(source + kSeparator + "main.c", "int main(void) { return 0; }\n");
+        place.write(source + kSeparator + "a.hwp", "\"a\"\r\n");
+        if (neighbour) place.write(name + "_old.txt", "beside the folder, not in it");
+        run.sourceNumber = 1;
+        run.projectTable[1] = {"a", place.file(source), place.file(source + kSeparator + "a.hwp")};
+        run.workspacePath = place.file("ws.hws");
+        run.newName = copy;
+        ASSERT_TRUE(deriveProjectFolders());
+        EXPECT_TRUE(copyProjectFolder());
+        EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
+        EXPECT_TRUE(folderCopyComplete(place.file(source), place.file(copy)));
+        // The copy without one file, as when a file of the source was held open.
+        ASSERT_TRUE(nativeSystemCalls().deleteFile(place.file(copy + kSeparator + "main.c").c_str()));
+        EXPECT_FALSE(folderCopyComplete(place.file(source), place.file(copy)));
+      }
+    }
+  }
 }
 
 TEST(FolderCopyComplete, ComparesNamesAndSizes) {

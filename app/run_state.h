@@ -27,6 +27,10 @@ struct RunState {
   std::int8_t projectCount = 0;
   // Names of every project line read, also those past row 20.
   std::vector<ByteString> listedNames;
+  // The number (from 1) of the workspace line that closed the project
+  // section the listing read last: the "[INFORMATION]" line in front of
+  // which the new project goes. 0 when no line closed that section.
+  std::int32_t projectSectionEndLine = 0;
   std::int8_t sourceNumber = 0;
   ByteString newName;
   ByteString lineText;

@@ -36,8 +36,13 @@ bool writeNewWorkspace(bool* tempCreated) {
   const ByteString projectLine =
       formatProjectLine({run.newName, run.newFolder, run.newProjectFile});
   bool ok = true, registered = false;
+  std::int32_t lineNumber = 0;
   while (readLine(kWorkspaceChannel, &run.lineText)) {
-    if (findText(1, run.lineText, kInformationMarker) != 0) {
+    // Only in front of the line that closed the section the listing read;
+    // that text elsewhere (a note in a later section) is no section end.
+    if (++lineNumber == run.projectSectionEndLine) {
+      // The line is still the one the listing saw.
+      if (findText(1, run.lineText, kInformationMarker) == 0) return false;
       ok = writeChannel(kTempChannel, projectLine) && ok;
       registered = true;
     }
@@ -45,7 +50,7 @@ bool writeNewWorkspace(bool* tempCreated) {
     ok = writeChannel(kTempChannel, "\r\n") && ok;
     if (atEndOfChannel(kWorkspaceChannel) != 0) break;
   }
-  // Without an "[INFORMATION]" line the project would not be listed.
+  // Without the section's end the project would not be listed.
   return ok && registered && atEndOfChannel(kWorkspaceChannel) != 0;
 }
 

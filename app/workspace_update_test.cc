@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/project_list.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
@@ -20,7 +21,12 @@ class WorkspaceUpdateTest : public ::testing::Test {
     run.workspaceFolder = folder.path();
     run.newName = "drive";
     run.newFolder = folder.file("drive");
-    run.newProjectFile = folder.file("drive") + "\\motor.hwp";
+    run.newProjectFile = folder.file("drive") + testing_support::kSeparator + "motor.hwp";
+  }
+  // Lists the workspace as a run does first.
+  void listProjects() {
+    testing_support::FakeConsole console;
+    ASSERT_TRUE(listWorkspaceProjects());
   }
   std::string line() {
     return "\"drive\" \"" + run.newFolder + "\" \"" + run.newProjectFile + "\" 0 \r\n";
@@ -40,19 +46,33 @@ std::string withLine(std::string text, const std::string& line) {
   return text;
 }
 
-TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfEachInformationLine) {
+// The listing notes the line that closed its project section; the new line
+// goes in front of that line and nowhere else.
+TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) {
   const UpdateCase cases[] = {
       {"one marker", "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n[INFORMATION]\r\nx\r\n",
        "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n@[INFORMATION]\r\nx\r\n"},
-      {"two markers", "[INFORMATION]\r\nx[INFORMATION]y\r\n", "@[INFORMATION]\r\n@x[INFORMATION]y\r\n"},
-      {"lower case is no marker", "[information]\r\n[INFORMATION]", "[information]\r\n@[INFORMATION]\r\n"},
-      {"lines kept whole", "  a, b,[c, d]\r\n[INFORMATION]\nlast", "  a, b,[c, d]\r\n@[INFORMATION]\r\nlast\r\n"},
-      {"blanks after the last line", "[INFORMATION]\r\n  ", "@[INFORMATION]\r\n"},
+      {"the marker's text in a later section",
+       "[PROJECTS]\r\n[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n",
+       "[PROJECTS]\r\n@[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n"},
+      {"a marker before the section", "[INFORMATION]\r\n[PROJECTS]\r\nx[INFORMATION]y\r\n",
+       "[INFORMATION]\r\n[PROJECTS]\r\n@x[INFORMATION]y\r\n"},
+      {"the last of two sections", "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\n[INFORMATION]\r\n",
+       "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\n@[INFORMATION]\r\n"},
+      {"lower case is no marker", "[PROJECTS]\r\n[information]\r\n[INFORMATION]",
+       "[PROJECTS]\r\n[information]\r\n@[INFORMATION]\r\n"},
+      {"a marker in the second field of a line", "[PROJECTS]\r\n\"a\" 0 ,[INFORMATION]\r\n",
+       "[PROJECTS]\r\n@\"a\" 0 ,[INFORMATION]\r\n"},
+      {"lines kept whole", "[PROJECTS]\r\n  a, b,[c, d]\r\n\r\n[INFORMATION]\nlast",
+       "[PROJECTS]\r\n  a, b,[c, d]\r\n\r\n@[INFORMATION]\r\nlast\r\n"},
+      {"blanks after the last line", "[PROJECTS]\r\n[INFORMATION]\r\n  ",
+       "[PROJECTS]\r\n@[INFORMATION]\r\n"},
   };
   for (const UpdateCase& c : cases) {
     folder.write("ws01.hws", c.before);
     folder.write("tmp.txt", "an older temporary file");
     folder.write("ws01.hws.bak", "an older backup");
+    listProjects();
     ASSERT_TRUE(updateWorkspaceFile()) << c.name;
     EXPECT_BYTES(withLine(c.after, line()), folder.read("ws01.hws")) << c.name;
     EXPECT_BYTES(c.before, folder.read("ws01.hws.bak")) << c.name;
@@ -60,11 +80,26 @@ TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfEachInformationLine) {
   }
 }
 
-TEST_F(WorkspaceUpdateTest, WithoutAnInformationLineNothingChanges) {
-  const std::string before = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n";
-  folder.write("ws01.hws", before);
+TEST_F(WorkspaceUpdateTest, WithoutTheSectionsEndNothingChanges) {
+  for (const std::string before :
+       {"[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n",
+        // A section that an earlier one's end does not close.
+        "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n"}) {
+    folder.write("ws01.hws", before);
+    listProjects();
+    EXPECT_FALSE(updateWorkspaceFile());
+    EXPECT_BYTES(before, folder.read("ws01.hws"));
+    EXPECT_FALSE(folder.exists("tmp.txt"));
+  }
+}
+
+TEST_F(WorkspaceUpdateTest, AWorkspaceChangedSinceTheListingIsNotUpdated) {
+  folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
+  listProjects();
+  const std::string changed = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n[INFORMATION]\r\n";
+  folder.write("ws01.hws", changed);
   EXPECT_FALSE(updateWorkspaceFile());
-  EXPECT_BYTES(before, folder.read("ws01.hws"));
+  EXPECT_BYTES(changed, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
 
@@ -72,6 +107,8 @@ TEST_F(WorkspaceUpdateTest, WithoutAnInformationLineNothingChanges) {
 // its old bytes and no temporary file is left.
 TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspace) {
   const std::string before = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n[INFORMATION]\r\n";
+  folder.write("ws01.hws", before);
+  listProjects();
   struct Fault {
     const char* name;
     void (*apply)(SystemCalls&);
