@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/path_rules.h"
 #include "app/run_state.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
@@ -10,7 +11,6 @@
 namespace hwsdup {
 namespace {
 
-const ByteString& kBatchFile = kBatchFileName;
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
 ByteString doublePercents(const ByteString& path) {
@@ -20,6 +20,39 @@ ByteString doublePercents(const ByteString& path) {
     if (c == '%') out.push_back('%');
   }
   return out;
+}
+
+// NotStarted: the shell did not open the batch file. Failed: the wait
+// failed, so that the end of the copy is not known, or the copy reported a
+// failure.
+enum class CopyRun { Done, NotStarted, Failed };
+
+// Has the shell open the batch file and waits for the copy it starts to end.
+// Only a shell that gives no process leaves a fixed pause instead.
+CopyRun runShellOpen(const ByteString& file) {
+  SysHandle process = kInvalidHandle;
+  if (!sys().shellOpen(file.c_str(), &process)) return CopyRun::NotStarted;
+  if (process == kInvalidHandle) {
+    sys().sleep(kUnwaitedCopyPause);
+    return CopyRun::Done;
+  }
+  std::uint32_t exitStatus = 0;
+  return sys().waitForProcess(process, &exitStatus) && exitStatus == 0
+             ? CopyRun::Done
+             : CopyRun::Failed;
+}
+
+// A copied file is written by another process, which does not flush it:
+// the run does, before the workspace can list the copy.
+bool flushCopiedFile(const ByteString& path) {
+  bool flushed = openChannel(path, kReadWrite, kOutputChannel) &&
+                 flushChannel(kOutputChannel);
+  return closeChannel(kOutputChannel) && flushed;
+}
+
+bool fail(const ByteString& path, ByteString* failedPath) {
+  *failedPath = path;
+  return false;
 }
 
 }  // namespace
@@ -46,35 +79,45 @@ bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
   return true;
 }
 
-// Has the shell open the batch file and waits for the copy it starts to end.
-// Only a shell that gives no process leaves a fixed pause instead. False
-// when the shell did not open the file or the wait failed, so that the end
-// of the copy is not known.
-bool runShellOpen(const ByteString& file) {
-  SysHandle process = kInvalidHandle;
-  if (!sys().shellOpen(file.c_str(), &process)) return false;
-  if (process == kInvalidHandle) {
-    sys().sleep(kUnwaitedCopyPause);
-    return true;
-  }
-  std::uint32_t exitStatus = 0;
-  return sys().waitForProcess(process, &exitStatus);
+bool filesTheCopyBrings(const ByteString& folder, std::vector<ByteString>* names) {
+  names->clear();
+  std::vector<FolderEntry> entries;
+  if (!sys().listFolder(folder.c_str(), &entries)) return false;
+  for (const FolderEntry& entry : entries)
+    if (!entry.isFolder && !entry.leftOutByCopy) names->push_back(entry.name);
+  return true;
 }
 
-bool copyProjectFolder() {
-  const ByteString& from = sourceEntry().folder;
+ByteString copiedFilePath(const ByteString& folder, const ByteString& name) {
+  return folder + separatorUsedBy(folder) + name;
+}
+
+FolderClaim claimNewFolder(const ByteString& folder) {
+  if (sys().createFolder(folder.c_str())) return FolderClaim::Claimed;
+  PathKind kind = sys().pathKind(folder.c_str());
+  return kind == PathKind::Folder || kind == PathKind::File ? FolderClaim::Taken
+                                                            : FolderClaim::Failed;
+}
+
+bool copyProjectFolder(const ByteString& from, const ByteString& to,
+                       const ByteString& batchFile, ByteString* failedPath) {
   // An empty folder would be no argument at all to the copy.
-  if (from.empty()) return false;
-  // A "copy.bat" that could not be opened is not this run's to remove.
-  if (!openChannel(kBatchFile, kCreateWrite, kBatchChannel)) {
-    closeChannel(kBatchChannel);
-    return false;
-  }
-  bool written = writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
+  if (from.empty()) return fail(from, failedPath);
+  if (!claimWorkingFile(batchFile, kBatchChannel)) return fail(batchFile, failedPath);
+  bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
   written = closeChannel(kBatchChannel) && written;
-  bool copied = written && runShellOpen(kBatchFile);
-  removeWorkingFile(kBatchFile);
-  return copied && folderCopyComplete(from, run.newFolder);
+  CopyRun copy = written ? runShellOpen(batchFile) : CopyRun::NotStarted;
+  bool removed = removeWorkingFile(batchFile);
+  if (copy == CopyRun::NotStarted || !removed) return fail(batchFile, failedPath);
+  if (copy == CopyRun::Failed || !folderCopyComplete(from, to))
+    return fail(to, failedPath);
+  std::vector<ByteString> names;
+  if (!filesTheCopyBrings(from, &names)) return fail(from, failedPath);
+  for (const ByteString& name : names) {
+    ByteString path = copiedFilePath(to, name);
+    if (!flushCopiedFile(path)) return fail(path, failedPath);
+  }
+  return true;
 }
 
 }  // namespace hwsdup

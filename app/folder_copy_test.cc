@@ -46,6 +46,15 @@ class FolderCopyTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous); }
 
+  // Claims the new folder and copies into it, as the dialogue does.
+  bool copyTo(const std::string& newName, std::string* failedPath) {
+    run.newName = newName;
+    if (!deriveProjectFolders()) return false;
+    if (claimNewFolder(run.newFolder) != FolderClaim::Claimed) return false;
+    return copyProjectFolder(sourceEntry().folder, run.newFolder, work.file("copy.bat"),
+                             failedPath);
+  }
+
   void makeSource(const std::string& name) {
     folder.makeFolder(name);
     folder.write(name + kSeparator + "main.c", "int main(void) { return 0; }\n");
@@ -70,10 +79,8 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
   };
   for (const auto& pair : names) {
     makeSource(pair[0]);
-    work.write("copy.bat", "echo an older batch file\r\n");
-    run.newName = pair[1];
-    ASSERT_TRUE(deriveProjectFolders());
-    EXPECT_TRUE(copyProjectFolder()) << pair[1];
+    std::string failedPath;
+    EXPECT_TRUE(copyTo(pair[1], &failedPath)) << pair[1] << " " << failedPath;
     const std::string copied = pair[1] + kSeparator;
     EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(copied + "main.c"));
     EXPECT_BYTES("\"" + pair[0] + "\"\r\n", folder.read(copied + pair[0] + ".hwp"));
@@ -86,26 +93,38 @@ TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
   run.projectTable[1] = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};
   run.workspacePath = folder.file("ws.hws");
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_FALSE(copyProjectFolder());
+  std::string failedPath;
+  EXPECT_FALSE(copyTo("drive", &failedPath));
+  EXPECT_EQ(folder.file("drive"), failedPath);
   EXPECT_FALSE(work.exists("copy.bat"));
 }
 
-TEST_F(FolderCopyTest, AnUnwritableBatchFileIsAFailedCopy) {
+// "copy.bat" is a lock: one that is there (another run's, or the user's own
+// file) is waited for for 5 s, then named and left as it is.
+TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
+  testing_support::FakeConsole console;  // records the waits instead
   makeSource("motor");
-  work.makeFolder("copy.bat");  // a folder stands where the batch file goes
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_FALSE(copyProjectFolder());
-  EXPECT_FALSE(folder.exists("drive"));
+  work.write("copy.bat", "echo the user's own batch file\r\n");
+  std::string failedPath;
+  EXPECT_FALSE(copyTo("drive", &failedPath));
+  EXPECT_EQ(work.file("copy.bat"), failedPath);
+  EXPECT_BYTES("echo the user's own batch file\r\n", work.read("copy.bat"));
+  EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
+
+  work.makeFolder("other");
+  work.makeFolder(std::string("other") + kSeparator + "copy.bat");  // not a file: no wait
+  failedPath.clear();
+  EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder,
+                                 work.file(std::string("other") + kSeparator + "copy.bat"),
+                                 &failedPath));
+  EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failedPath);
 }
 
 // Names whose last character has the second byte 0x5C, the byte of the
 // backslash: "kinou", "ichiranhyou" and "so". A folder listing that took
 // that byte for a separator would list the parent folder instead, with the
 // neighbour whose name starts with the same bytes.
-TEST_F(FolderCopyTest, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
+TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
   const std::string names[] = {"\x8b\x40\x94\x5c", "\x88\xea\x97\x97\x95\x5c", "\x83\x5c"};
   int round = 0;
   for (const std::string& name : names) {
@@ -116,22 +135,19 @@ TEST_F(FolderCopyTest, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
         ScratchFolder place;
         const std::string source = asSource ? name : "motor" + std::to_string(++round);
         const std::string copy = asSource ? "copy" + std::to_string(++round) : name;
-        resetRunState();
         place.makeFolder(source);
         place.write(source + kSeparator + "main.c", "int main(void) { return 0; }\n");
         place.write(source + kSeparator + "a.hwp", "\"a\"\r\n");
         if (neighbour) place.write(name + "_old.txt", "beside the folder, not in it");
-        run.sourceNumber = 1;
-        run.projectTable[1] = {"a", place.file(source), place.file(source + kSeparator + "a.hwp")};
-        run.workspacePath = place.file("ws.hws");
-        run.newName = copy;
-        ASSERT_TRUE(deriveProjectFolders());
-        EXPECT_TRUE(copyProjectFolder());
+        const std::string from = place.file(source), to = place.file(copy);
+        ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to));
+        std::string failedPath;
+        EXPECT_TRUE(copyProjectFolder(from, to, place.file("copy.bat"), &failedPath)) << failedPath;
         EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
-        EXPECT_TRUE(folderCopyComplete(place.file(source), place.file(copy)));
+        EXPECT_TRUE(folderCopyComplete(from, to));
         // The copy without one file, as when a file of the source was held open.
         ASSERT_TRUE(nativeSystemCalls().deleteFile(place.file(copy + kSeparator + "main.c").c_str()));
-        EXPECT_FALSE(folderCopyComplete(place.file(source), place.file(copy)));
+        EXPECT_FALSE(folderCopyComplete(from, to));
       }
     }
   }

@@ -1,14 +1,15 @@
 #include "app/project_file_rewrite.h"
 
 #include "app/path_rules.h"
+#include "app/working_files.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kSourceChannel = 1;
-constexpr std::int32_t kNewFileChannel = 2;
+constexpr std::int32_t kSourceChannel = kInputChannel;
+constexpr std::int32_t kNewFileChannel = kOutputChannel;
 // The shortest rest after the folder: one byte of stem and ".hwp".
 constexpr std::int32_t kShortestFileName = 5;
 
@@ -73,8 +74,9 @@ void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming
   replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
 }
 
-bool rewriteProjectFile() {
+bool rewriteProjectFile(ByteString* failedPath) {
   const ProjectEntry& source = sourceEntry();
+  *failedPath = source.projectFile;
   if (!deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
     return false;
   const ProjectRenaming renaming = renamingOf(source, run.newName, run.newFolder);
@@ -82,21 +84,26 @@ bool rewriteProjectFile() {
     replaceProjectReferences(field, renaming);
   };
 
-  bool ok = openChannel(source.projectFile, kRead, kSourceChannel) &&
-            openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
-  if (ok) {
-    while (readLine(kSourceChannel, &run.lineText)) {
-      editLineFieldsInPlace(run.lineText, replace);
-      ok = writeChannel(kNewFileChannel, run.lineText) && ok;
-      ok = writeChannel(kNewFileChannel, "\r\n") && ok;
-      if (atEndOfChannel(kSourceChannel) != 0) break;
-    }
-    // A read that failed before the end leaves the new file short.
-    ok = ok && atEndOfChannel(kSourceChannel) != 0;
+  if (!openChannel(source.projectFile, kRead, kSourceChannel)) {
+    closeChannel(kSourceChannel);
+    return false;
   }
-  bool written = closeChannel(kNewFileChannel);
+  bool written = openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
+  while (written && readLine(kSourceChannel, &run.lineText)) {
+    editLineFieldsInPlace(run.lineText, replace);
+    written = writeChannel(kNewFileChannel, run.lineText) &&
+              writeChannel(kNewFileChannel, "\r\n");
+    if (atEndOfChannel(kSourceChannel) != 0) break;
+  }
+  // A read that failed before the end leaves the new file short.
+  bool readToEnd = atEndOfChannel(kSourceChannel) != 0;
+  // The workspace will list this file: it must be on the medium first.
+  written = written && flushChannel(kNewFileChannel);
+  written = closeChannel(kNewFileChannel) && written;
   closeChannel(kSourceChannel);
-  return ok && written;
+  if (written && !readToEnd) return false;  // the source's path stands
+  *failedPath = run.newProjectFile;
+  return written && readToEnd;
 }
 
 }  // namespace hwsdup

@@ -36,9 +36,10 @@ void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
 // One field with the quoted name replaced once and the folder everywhere.
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
-// Sets newProjectFile and writes it. False, with the reason unprinted, when
-// the source cannot be read or the new file cannot be written.
-bool rewriteProjectFile();
+// Sets newProjectFile and writes it, on the medium. On failure names the
+// source project file when it could not be read, or the new one when it
+// could not be written.
+bool rewriteProjectFile(ByteString* failedPath);
 
 }  // namespace hwsdup
 

@@ -167,6 +167,7 @@ class RewriteTest : public ::testing::Test {
   }
   std::string written() { return folder.read(std::string("drive") + kSeparator + "motor.hwp"); }
   ScratchFolder folder;
+  std::string failedPath;
 };
 
 TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
@@ -175,7 +176,7 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
          "\"-cpu=sh2a\", \"-include=" + from + "\", -debug\r\n"
          "    \"-output=" + from + "\\Debug\\motor.abs\"\r\n"
          "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("\"drive\"\r\n" + to + "\\src\\main.c\r\n[A, B]\r\n[Section]\r\n\r\n"
                "\"-cpu=sh2a\", \"-include=" + to + "\", -debug\r\n"
                "    \"-output=" + to + "\\Debug\\motor.abs\"\r\n"
@@ -187,44 +188,49 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
 TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {
   run.lineText = "\"stale\" \"from\" \"the workspace\" 0 ";
   source("a\nb\r\n  ");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("a\r\nb\r\n", written());
 
   run.lineText = "stale";
   source("");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("", written());
 }
 
 TEST_F(RewriteTest, AnExistingNewProjectFileIsReplaced) {
   folder.write(std::string("drive") + kSeparator + "motor.hwp", "copied by the folder copy, longer");
   source("\"motor\"\r\n");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("\"drive\"\r\n", written());
 }
 
 TEST_F(RewriteTest, FailuresWriteNothingUsable) {
+  const std::string sourceFile = folder.file("motor") + kSeparator + "motor.hwp";
   // An unreadable source.
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(sourceFile, failedPath);
   EXPECT_FALSE(folder.exists(std::string("drive") + kSeparator + "motor.hwp"));
 
   // A new project file that cannot be created.
   source("\"motor\"\r\n");
   run.newFolder = folder.file("missing");
   run.newName = "missing";
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(run.newProjectFile, failedPath);
 
   // The new project file would be the source itself: it stays as it was.
   run.newName = "motor";
   run.newFolder = folder.file("motor");
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(run.newProjectFile, failedPath);
   EXPECT_BYTES("\"motor\"\r\n", folder.read(std::string("motor") + kSeparator + "motor.hwp"));
 
   // A project file outside its folder.
   run.newName = "drive";
   run.newFolder = folder.file("drive");
   run.projectTable[1].projectFile = folder.file("elsewhere.hwp");
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(folder.file("elsewhere.hwp"), failedPath);
 }
 
 }  // namespace

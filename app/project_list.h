@@ -6,10 +6,10 @@
 
 namespace hwsdup {
 
-// Reads the workspace file, fills rows 1 to 20 of the project table, prints
-// each project as "number : name" and notes the line that closed the
-// project section (projectSectionEndLine). False when the workspace could
-// not be opened or read to its end.
+// Reads the workspace file, fills rows 1 to 20 of the project table and
+// prints each project as "number : name". A missing workspace lists
+// nothing; false when the workspace is there but could not be read to its
+// end.
 bool listWorkspaceProjects();
 
 }  // namespace hwsdup

@@ -99,37 +99,40 @@ TEST_F(ProjectListTest, ASecondSectionNumbersFromOneAgain) {
   EXPECT_EQ("b", run.projectTable[2].name);  // kept from the first section
 }
 
-TEST_F(ProjectListTest, AMissingWorkspaceIsAFailure) {
+TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
   run.workspacePath = folder.file("missing.hws");
   FakeConsole console;
-  EXPECT_FALSE(listWorkspaceProjects());
+  EXPECT_TRUE(listWorkspaceProjects());
   EXPECT_EQ("", console.output());
   EXPECT_EQ(0, run.projectCount);
+  EXPECT_EQ("", run.lineText);
 }
 
-// The number of the line that closed the section last opened: the update
-// puts the new project in front of it.
-TEST_F(ProjectListTest, NotesTheLineThatClosedTheSection) {
+// Which section the table came from, and whether an "[INFORMATION]" line
+// closed it: the update puts the new project in front of that line.
+TEST_F(ProjectListTest, NotesTheSectionAndWhetherItWasClosed) {
   const struct {
     const char* name;
     std::string workspace;
-    int endLine;
+    int section;
+    bool closed;
   } cases[] = {
       {"closed", crlfLines({"[A]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1", "[INFORMATION]",
                             "\"x [INFORMATION]\""}),
-       4},
-      {"never closed", crlfLines({"[INFORMATION]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1"}), 0},
-      {"a second section", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]", "x[INFORMATION]"}), 4},
-      {"a second section left open", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]"}), 0},
-      {"closed by a line's second field", crlfLines({"[PROJECTS]", "\"a\" 1,[INFORMATION]", "[INFORMATION]"}), 2},
-      {"lines counted across empty and blank lines",
-       "[PROJECTS]\n\n  \r\n\"a\" \"f\" \"p\" 1\n[INFORMATION]\n", 5},
-      {"no section", crlfLines({"[INFORMATION]"}), 0},
+       1, true},
+      {"the text before the section only",
+       crlfLines({"[INFORMATION]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1"}), 1, false},
+      {"a second section", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]", "x[INFORMATION]"}),
+       2, true},
+      {"a second section left open", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]"}), 2,
+       false},
+      {"no section", crlfLines({"[INFORMATION]"}), 0, false},
   };
   for (const auto& c : cases) {
     resetRunState();
     list(c.workspace);
-    EXPECT_EQ(c.endLine, run.projectSectionEndLine) << c.name;
+    EXPECT_EQ(c.section, run.projectSectionNumber) << c.name;
+    EXPECT_EQ(c.closed, run.projectSectionClosed) << c.name;
   }
 }
 

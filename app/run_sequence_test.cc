@@ -4,6 +4,7 @@
 
 #include "app/run_state.h"
 #include "tests/support/small_workspace.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/strict_format.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
@@ -150,43 +151,49 @@ TEST_F(DialogueTest, AWholeDuplication) {
                folder.read(sub("drive2", "motor.hwp")));
 }
 
-TEST_F(DialogueTest, AFailedCopyStopsTheRunWithNothingChanged) {
-  std::string workspace = originalWorkspace;
-  workspace.replace(workspace.find(folder.file("sensor") + "\""),
-                    folder.file("sensor").size(), folder.file("gone"));
-  folder.write("ws01.hws", workspace);
-  RunOutcome outcome = runWith(workspaceAnswer() + "2\r\nnewsensor\r\n");
+// A copy that fails once the new folder was made: the folder and what the
+// copy put into it are taken back before the failure is printed.
+TEST_F(DialogueTest, AFailedCopyIsTakenBackAndNamed) {
+  testing_support::FaultPlan plan;
+  plan.callName = "waitForProcess";
+  plan.failAt = 1;
+  RunOutcome outcome = testing_support::runDialogueWith(
+      workspaceAnswer() + "2\r\nnewsensor\r\n", work.path(),
+      [&plan] { testing_support::injectFault(plan); });
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
                    "sensor" + kCopyJoin + "newsensor" + line(kCopySuffix) + line(kHeaderCopy) +
                    line(folder.file("newsensor")) + line(kCopyFailed),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
-  EXPECT_BYTES(workspace, folder.read("ws01.hws"));
+  EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("newsensor"));
   EXPECT_FALSE(folder.exists("ws01.hws.bak"));
+  EXPECT_FALSE(work.exists("copy.bat"));
 }
 
 TEST_F(DialogueTest, AMissingProjectFileStopsTheRunBeforeTheWorkspaceChanges) {
   ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file(sub("comm", "comm.hwp")).c_str()));
   RunOutcome outcome = runWith(workspaceAnswer() + "3\r\ncomm2\r\n");
+  // Found before anything is written: no copy is begun.
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
-                   "comm" + kCopyJoin + "comm2" + line(kCopySuffix) + line(kHeaderCopy) +
-                   line(kHeaderProjectFile) + line(folder.file(sub("comm2", "comm.hwp"))) +
-                   line(kProjectFileFailed),
+                   line(folder.file(sub("comm", "comm.hwp"))) + line(kProjectFileFailed),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("comm2"));
 }
 
 TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
   std::string workspace = originalWorkspace.substr(0, originalWorkspace.find("[INFORMATION]"));
   folder.write("ws01.hws", workspace);
   RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
-  EXPECT_BYTES(line(kHeaderWorkspace) + line(folder.file("ws01.hws")) + line(kWorkspaceFailed),
-               outcome.output.substr(outcome.output.find(kHeaderWorkspace)));
+  EXPECT_BYTES(kAskNewName + line(folder.file("ws01.hws")) + line(kWorkspaceFailed),
+               outcome.output.substr(outcome.output.find(kAskNewName)));
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(workspace, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
+  EXPECT_FALSE(folder.exists("drive"));
 }
 
 }  // namespace

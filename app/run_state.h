@@ -27,10 +27,11 @@ struct RunState {
   std::int8_t projectCount = 0;
   // Names of every project line read, also those past row 20.
   std::vector<ByteString> listedNames;
-  // The number (from 1) of the workspace line that closed the project
-  // section the listing read last: the "[INFORMATION]" line in front of
-  // which the new project goes. 0 when no line closed that section.
-  std::int32_t projectSectionEndLine = 0;
+  // Which "[PROJECTS]" section the table came from (the first is 1; 0 when
+  // there was none), and whether an "[INFORMATION]" line closed it. The new
+  // project goes in front of that closing line.
+  std::int32_t projectSectionNumber = 0;
+  bool projectSectionClosed = false;
   std::int8_t sourceNumber = 0;
   ByteString newName;
   ByteString lineText;
@@ -38,8 +39,13 @@ struct RunState {
   ByteString workspaceFolder;
   ByteString newFolder;
   ByteString newProjectFile;
+  // The names of the files the copy brings, as the source folder holds them.
+  std::vector<ByteString> copiedFileNames;
+  // The working files, as absolute paths.
+  ByteString batchFilePath;
   ByteString tempCopyPath;
   ByteString backupPath;
+  ByteString backupDraftPath;
 };
 
 extern RunState run;

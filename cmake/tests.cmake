@@ -10,13 +10,19 @@ file(GLOB_RECURSE unit_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/text/*_test.cc
   ${CMAKE_SOURCE_DIR}/textio/*_test.cc
   ${CMAKE_SOURCE_DIR}/app/*_test.cc)
+# The POSIX backend's own units (platform/posix_*) are built, and tested,
+# only where that backend is.
+if(WIN32)
+  list(FILTER unit_test_sources EXCLUDE REGEX "/platform/posix_[^/]*_test\\.cc$")
+endif()
 
 add_library(hwsdup_test_support STATIC
   tests/support/test_support.cc
   tests/support/fault_injection.cc
   tests/support/small_workspace.cc
   tests/support/realistic_workspace.cc
-  tests/support/strict_format.cc)
+  tests/support/strict_format.cc
+  tests/support/crash_states.cc)
 target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
 
