@@ -41,6 +41,11 @@ bool unquotable(const std::string& text) {
   return false;
 }
 
+// A new name is also refused when Windows cannot hold it (these are ASCII).
+bool refusedAsNewName(const std::string& name) {
+  return unquotable(name) || name.find_first_of("\\/:*?<>|") != std::string::npos;
+}
+
 // Windows takes no < > or | in a file name; POSIX takes all of these.
 bool fileSystemHolds(const std::string& name) {
 #ifdef _WIN32
@@ -95,7 +100,7 @@ class BatchInjectionTest : public ::testing::Test {
       EXPECT_EQ(kExitDone, outcome.exitCode);
       const std::string to = folder.file(newName);
       expected.insert(expected.find("[INFORMATION]"),
-                      "\"" + newName + "\" \"" + to + "\" \"" + to + "\\src.hwp\" 0 \r\n");
+                      "\"" + newName + "\" \"" + to + "\" \"" + to + kSeparator + "src.hwp\" 0 \r\n");
     } else {
       EXPECT_EQ(kExitFailed, outcome.exitCode);
       EXPECT_TRUE(testing_support::endsWith(outcome.output, failure + "\r\n"));
@@ -115,7 +120,7 @@ TEST_F(BatchInjectionTest, HostileNewNames) {
     if (std::string(name).find('\n') != std::string::npos) continue;
     SCOPED_TRACE(testing_support::hexBytes(name));
     RunOutcome outcome = duplicate(name);
-    if (unquotable(name)) {
+    if (refusedAsNewName(name)) {
       expectRefused(outcome);
       continue;
     }

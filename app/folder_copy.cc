@@ -90,16 +90,7 @@ bool filesTheCopyBrings(const ByteString& folder, std::vector<FolderEntry>* file
 }
 
 ByteString copiedFilePath(const ByteString& folder, const ByteString& name) {
-  // A folder written with '/' keeps it.
-  char separator = '\\';
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    if (sys().isLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size()) {
-      ++i;
-      continue;
-    }
-    if (isPathSeparator(folder[i])) separator = folder[i];
-  }
-  return folder + separator + name;
+  return folder + separatorUsedBy(folder) + name;
 }
 
 FolderClaim claimNewFolder(const ByteString& folder) {

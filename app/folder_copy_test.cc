@@ -6,6 +6,7 @@
 
 #include "app/new_project_check.h"
 #include "app/run_state.h"
+#include "platform/platform.h"
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
@@ -48,7 +49,7 @@ class FolderCopyTest : public ::testing::Test {
   // Claims the new folder and copies into it, as the dialogue does.
   bool copyTo(const std::string& newName, std::string* failedPath) {
     run.newName = newName;
-    deriveProjectFolders();
+    if (!deriveProjectFolders()) return false;
     if (claimNewFolder(run.newFolder) != FolderClaim::Claimed) return false;
     return copyProjectFolder(sourceEntry().folder, run.newFolder, work.file("copy.bat"),
                              &run.copiedFiles, failedPath);
@@ -117,6 +118,39 @@ TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
                                  work.file(std::string("other") + kSeparator + "copy.bat"),
                                  &run.copiedFiles, &failedPath));
   EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failedPath);
+}
+
+// Names whose last character has the second byte 0x5C, the byte of the
+// backslash: "kinou", "ichiranhyou" and "so". A folder listing that took
+// that byte for a separator would list the parent folder instead, with the
+// neighbour whose name starts with the same bytes.
+TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
+  const std::string names[] = {"\x8b\x40\x94\x5c", "\x88\xea\x97\x97\x95\x5c", "\x83\x5c"};
+  int round = 0;
+  for (const std::string& name : names) {
+    for (bool asSource : {true, false}) {
+      for (bool neighbour : {false, true}) {
+        SCOPED_TRACE(testing_support::hexBytes(name) + (asSource ? " as source" : " as copy") +
+                     (neighbour ? ", with a neighbour" : ""));
+        ScratchFolder place;
+        const std::string source = asSource ? name : "motor" + std::to_string(++round);
+        const std::string copy = asSource ? "copy" + std::to_string(++round) : name;
+        place.makeFolder(source);
+        place.write(source + kSeparator + "main.c", "int main(void) { return 0; }\n");
+        place.write(source + kSeparator + "a.hwp", "\"a\"\r\n");
+        if (neighbour) place.write(name + "_old.txt", "beside the folder, not in it");
+        const std::string from = place.file(source), to = place.file(copy);
+        ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to));
+        std::string failedPath;
+        EXPECT_TRUE(copyProjectFolder(from, to, place.file("copy.bat"), &failedPath)) << failedPath;
+        EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
+        EXPECT_TRUE(folderCopyComplete(from, to));
+        // The copy without one file, as when a file of the source was held open.
+        ASSERT_TRUE(nativeSystemCalls().deleteFile(place.file(copy + kSeparator + "main.c").c_str()));
+        EXPECT_FALSE(folderCopyComplete(from, to));
+      }
+    }
+  }
 }
 
 TEST(FolderCopyComplete, ComparesNamesAndSizes) {

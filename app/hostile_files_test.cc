@@ -38,9 +38,12 @@ class HostileFilesTest : public ::testing::Test {
     return path;
   }
   // "@WS@\" becomes the folder with its own separator, as the tool derives
-  // folders from the workspace path.
+  // folders from the workspace path; @NEWSEP@ is the separator the tool
+  // joins a new project file with, the one its folder uses.
   std::string fill(const std::string& text) const {
-    return replaceAll(replaceAll(text, "@WS@\\", folder.path()), "@WS@", wsFolder());
+    return replaceAll(replaceAll(replaceAll(text, "@NEWSEP@", std::string(1, kSeparator)),
+                                 "@WS@\\", folder.path()),
+                      "@WS@", wsFolder());
   }
   std::string corpus(const std::string& name) const { return fill(readFileBytes(kCorpus + name)); }
   void put(const std::string& name, const std::string& bytes) {
@@ -145,7 +148,7 @@ TEST_F(HostileFilesTest, ATwentyMegabyteLine) {
   std::string after = before;
   const std::string to = folder.file("drive");
   after.insert(after.find("[INFORMATION]"),
-               "\"drive\" \"" + to + "\" \"" + to + "\\motor.hwp\" 0 \r\n");
+               "\"drive\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
   expectRegistered(outcome, after);
   EXPECT_TRUE(folder.read(sub("drive", "motor.hwp")) ==
               "\"drive\"\r\n\"" + to + "\\" + longText + "\" \"" + to + "\"\r\n");
@@ -168,7 +171,7 @@ TEST_F(HostileFilesTest, AThousandProjects) {
   std::string after = before;
   const std::string to = folder.file("drive");
   after.insert(after.find("[INFORMATION]"),
-               "\"drive\" \"" + to + "\" \"" + to + "\\motor.hwp\" 0 \r\n");
+               "\"drive\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
   expectRegistered(outcome, after);
 }
 

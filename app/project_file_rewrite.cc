@@ -15,19 +15,37 @@ constexpr std::int32_t kShortestFileName = 5;
 
 ByteString quoted(const ByteString& text) { return "\"" + text + "\""; }
 
+// A reference to the folder ends where a path or a value ends: at a
+// separator, a double quote, a blank, a comma, a semicolon or the end of
+// the field. Anything else continues a longer name (motor_lib for motor).
+bool endsAtPathBoundary(const ByteString& field, std::size_t at) {
+  if (at == field.size()) return true;
+  const char c = field[at];
+  return isPathSeparator(c) || c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
+}
+
+// Whether the characters from `from` end exactly at `to`, so that a match
+// does not end inside a double-byte character.
+bool wholeCharactersUpTo(const ByteString& text, std::size_t from, std::size_t to) {
+  while (from < to) from = characterEnd(text, from);
+  return from == to;
+}
+
 }  // namespace
 
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile) {
-  std::int32_t n = textLength(source.folder);
-  if (n == 0 || textLength(source.projectFile) <= n ||
-      source.projectFile.compare(0, static_cast<std::size_t>(n), source.folder) != 0 ||
-      !isPathSeparator(source.projectFile[static_cast<std::size_t>(n)]))
+  // The project file must lie in the folder as Windows sees it: letter case
+  // and the kind of separator do not matter.
+  const std::size_t n = source.folder.size();
+  if (n == 0 || source.projectFile.size() <= n ||
+      !samePathAsWindows(source.projectFile.substr(0, n), source.folder) ||
+      !isSeparatorAt(source.projectFile, n))
     return false;
-  ByteString rest = midText(source.projectFile, n + 2, 0);
+  ByteString rest = source.projectFile.substr(n + 1);
   if (textLength(rest) < kShortestFileName) return false;
   ByteString stem = midText(rest, 1, textLength(rest) - 4);
-  *newProjectFile = newFolder + "\\" + stem + ".hwp";
+  *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
   return true;
 }
 
@@ -36,12 +54,24 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
   return {quoted(source.name), quoted(newName), source.folder, newFolder};
 }
 
+void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+                             const ByteString& newFolder) {
+  if (folder.empty()) return;
+  for (std::size_t at = 0; at < field.size();) {
+    if (field.compare(at, folder.size(), folder) == 0 &&
+        wholeCharactersUpTo(field, at, at + folder.size()) &&
+        endsAtPathBoundary(field, at + folder.size())) {
+      field.replace(at, folder.size(), newFolder);
+      at += newFolder.size();
+      continue;
+    }
+    at = characterEnd(field, at);
+  }
+}
+
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
   replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
-  std::int32_t past =
-      replaceFirstFrom(field, 1, renaming.oldFolder, renaming.newFolder);
-  if (past > 0)
-    replaceFirstFrom(field, past, renaming.oldFolder, renaming.newFolder);
+  replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
 }
 
 bool rewriteProjectFile(ByteString* failedPath) {

@@ -86,8 +86,12 @@ void runDialogue() {
 
   setSingleTarget(run.workspacePath);
   ask(kAskWorkspace);
+  // A path cannot hold a double quote: a pair around it comes from pasting.
+  run.workspacePath = withoutSurroundingQuotes(run.workspacePath);
   if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
     refuse(kRefuseWorkspace, kLongPause);
+  if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
+    failPhase(run.workspacePath, kWorkspaceMissing);
 
   if (!listWorkspaceProjects()) failPhase(run.workspacePath, kWorkspaceReadFailed);
 
@@ -102,7 +106,7 @@ void runDialogue() {
   if (textLength(run.newName) < kShortestNewName)
     refuse(kRefuseShortName, kShortPause);
 
-  deriveProjectFolders();
+  if (!deriveProjectFolders()) failPhase(run.workspacePath, kCopyFailed);
   switch (checkNewProject()) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);

@@ -5,6 +5,7 @@
 #include "app/run_state.h"
 #include "tests/support/small_workspace.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/strict_format.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
 
@@ -45,11 +46,12 @@ TEST_F(DialogueTest, RefusedWorkspacePaths) {
   }
 }
 
-TEST_F(DialogueTest, AMissingWorkspaceListsNothingAndEveryNumberIsRefused) {
+TEST_F(DialogueTest, AMissingWorkspaceEndsTheRunBeforeTheSecondQuestion) {
   RunOutcome outcome = runWith("D:\\ws.hws\\a.txt\r\n1\r\n");
-  EXPECT_BYTES(line(kTitle) + kAskWorkspace + kAskSourceNumber + line(kRefuseNumber),
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line("D:\\ws.hws\\a.txt") + line(kWorkspaceMissing),
                outcome.output);
-  EXPECT_EQ(std::vector<std::uint32_t>{2000}, outcome.sleeps);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
 }
 
 TEST_F(DialogueTest, APathWithACommaIsAskedAgain) {
@@ -132,6 +134,10 @@ TEST_F(DialogueTest, AWholeDuplication) {
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws.bak"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
   EXPECT_FALSE(work.exists("copy.bat"));
+  const std::string to = folder.file("drive");
+  EXPECT_TRUE(testing_support::readsBackWithNewProject(
+      originalWorkspace, folder.read("ws01.hws"),
+      {"\"drive\"", "\"" + to + "\"", "\"" + to + kSeparator + "motor.hwp\"", "0"}));
 
   // The next run lists the new project and can copy it in turn.
   outcome = runWith(workspaceAnswer() + "4\r\ndrive2\r\n");

@@ -59,6 +59,8 @@ TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) 
        "[PROJECTS]\r\n@[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n"},
       {"the second section", 2, "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\nb[INFORMATION]\r\n",
        "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\n@b[INFORMATION]\r\n"},
+      {"the text before the section", 1, "[INFORMATION]\r\n[PROJECTS]\r\nx[INFORMATION]y\r\n",
+       "[INFORMATION]\r\n[PROJECTS]\r\n@x[INFORMATION]y\r\n"},
       {"lower case is no marker", 1, "[PROJECTS]\r\n[information]\r\n[INFORMATION]",
        "[PROJECTS]\r\n[information]\r\n@[INFORMATION]\r\n"},
       {"lines kept whole", 1, "[PROJECTS]\r\n  a, b,[c, d]\r\n[INFORMATION]\nlast",

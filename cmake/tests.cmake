@@ -20,6 +20,8 @@ add_library(hwsdup_test_support STATIC
   tests/support/test_support.cc
   tests/support/fault_injection.cc
   tests/support/small_workspace.cc
+  tests/support/realistic_workspace.cc
+  tests/support/strict_format.cc
   tests/support/crash_states.cc)
 target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
@@ -35,6 +37,7 @@ else()
   set(test_source_dir "${CMAKE_SOURCE_DIR}")
 endif()
 target_compile_definitions(hwsdup_tests PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
+target_compile_definitions(hwsdup_test_support PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
 
 include(GoogleTest)
 gtest_discover_tests(hwsdup_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
