@@ -142,12 +142,15 @@ TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
         const std::string from = place.file(source), to = place.file(copy);
         ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to));
         std::string failedPath;
-        EXPECT_TRUE(copyProjectFolder(from, to, place.file("copy.bat"), &failedPath)) << failedPath;
+        std::vector<FolderEntry> wanted;
+        EXPECT_TRUE(copyProjectFolder(from, to, place.file("copy.bat"), &wanted, &failedPath))
+            << failedPath;
+        EXPECT_EQ(2u, wanted.size()) << "the source's own two files, not its neighbours";
         EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
-        EXPECT_TRUE(folderCopyComplete(from, to));
+        EXPECT_TRUE(folderCopyComplete(wanted, to));
         // The copy without one file, as when a file of the source was held open.
         ASSERT_TRUE(nativeSystemCalls().deleteFile(place.file(copy + kSeparator + "main.c").c_str()));
-        EXPECT_FALSE(folderCopyComplete(from, to));
+        EXPECT_FALSE(folderCopyComplete(wanted, to));
       }
     }
   }
