@@ -89,6 +89,17 @@ bool writeNewWorkspace(ByteString* failedPath) {
   return true;
 }
 
+// Puts the temporary copy in the workspace's place. Another run may be
+// reading the workspace just then (its listing): the replacement is tried
+// again for a while, as for a lock file.
+bool replaceWorkspace() {
+  for (int step = 0;; ++step) {
+    if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str())) return true;
+    if (step == kLockWaitSteps || sys().isReadOnly(run.workspacePath.c_str())) return false;
+    sys().sleep(kLockWaitStep);
+  }
+}
+
 }  // namespace
 
 bool updateWorkspaceFile(ByteString* failedPath) {
@@ -96,8 +107,7 @@ bool updateWorkspaceFile(ByteString* failedPath) {
     return fail(run.tempCopyPath, failedPath);
   bool done = refreshBackup(failedPath) && writeNewWorkspace(failedPath);
   closeChannel(kTempChannel);
-  if (done && !sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str()))
-    done = fail(run.workspacePath, failedPath);
+  if (done && !replaceWorkspace()) done = fail(run.workspacePath, failedPath);
   if (!done) removeWorkingFile(run.tempCopyPath);
   return done;
 }

@@ -56,6 +56,12 @@ foreach(case_file ${e2e_cases})
             ${case_file} $<TARGET_FILE:hwsdup> "${e2e_runner}")
 endforeach()
 
+# Eight runs of the real executable at once on one workspace, in four
+# cases, ten rounds each.
+add_test(NAME concurrency.eight_runs_at_once
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/concurrency/concurrent_runs.py
+          $<TARGET_FILE:hwsdup> "${e2e_runner}" 10)
+
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_FOUND)

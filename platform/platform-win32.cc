@@ -44,7 +44,10 @@ SysHandle getStdHandle(StdStream stream) {
 
 SysHandle createFile(const char* path, std::uint32_t access,
                         std::uint32_t disposition) {
-  return fromHandle(CreateFileA(path, access, 0, nullptr, disposition,
+  // A file opened only to read may be read by others meanwhile (another
+  // run listing the same workspace); nobody may change it.
+  DWORD share = access == GENERIC_READ ? FILE_SHARE_READ : 0;
+  return fromHandle(CreateFileA(path, access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
