@@ -69,8 +69,13 @@ ByteString folderOf(const ByteString& path) {
 }
 
 ByteString withoutSurroundingQuotes(const ByteString& answer) {
-  if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"')
-    return answer.substr(1, answer.size() - 2);
+  // A console that takes a dropped file may set a blank after the quotes;
+  // blanks outside them are not part of the path.
+  std::size_t first = answer.find_first_not_of(" \t");
+  std::size_t last = answer.find_last_not_of(" \t");
+  if (first != ByteString::npos && last > first && answer[first] == '"' &&
+      answer[last] == '"')
+    return answer.substr(first + 1, last - first - 1);
   return answer;
 }
 

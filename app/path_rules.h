@@ -34,7 +34,8 @@ char separatorUsedBy(const ByteString& path);
 ByteString folderOf(const ByteString& path);
 
 // The answer without one pair of double quotes around the whole of it, as
-// Explorer's "copy as path" and a file dropped on the console give it.
+// Explorer's "copy as path" and a file dropped on the console give it;
+// blanks outside the pair go with it.
 ByteString withoutSurroundingQuotes(const ByteString& answer);
 
 // Equal as Windows compares names: ASCII letters without regard to case,

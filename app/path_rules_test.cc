@@ -70,7 +70,9 @@ TEST(WithoutSurroundingQuotes, OnePairAroundTheWholeAnswer) {
       {"\"\"", ""},
       {"\"", "\""},
       {"\"C:\\ws01.hws", "\"C:\\ws01.hws"},
-      {"\"C:\\ws01.hws\" ", "\"C:\\ws01.hws\" "},
+      {"\"C:\\ws01.hws\" ", "C:\\ws01.hws"},  // as a dropped file may come
+      {" \"C:\\ws01.hws\"\t", "C:\\ws01.hws"},
+      {" C:\\ws01.hws ", " C:\\ws01.hws "},  // blanks stay without quotes
       {"\"\"a\"\"", "\"a\""},  // only one pair
   };
   for (const auto& c : cases) EXPECT_EQ(c.path, withoutSurroundingQuotes(c.answer)) << c.answer;
