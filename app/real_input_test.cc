@@ -197,9 +197,8 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
               From::Work, [](W ws) { return ws.folder() + "none.hws"; }),
       missing("an opening double quote only", [](W ws) { return "\"" + ws.workspacePath(); },
               From::Work, [](W ws) { return "\"" + ws.workspacePath(); }),
-      missing("a blank after the closing double quote",
-              [](W ws) { return "\"" + ws.workspacePath() + "\" "; }, From::Work,
-              [](W ws) { return "\"" + ws.workspacePath() + "\" "; }),
+      registered("a blank after the closing double quote",
+                 [](W ws) { return "\"" + ws.workspacePath() + "\" "; }, From::Work),
       ends("two double quotes", typed("\"\""), From::Work, typed(""), &kRefuseWorkspace, 3000,
            kExitDone),
   };
