@@ -1,7 +1,11 @@
 #include "app/project_file_rewrite.h"
 
-#include "app/folder_copy.h"
-#include "app/run_state.h"
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "app/path_rules.h"
+#include "app/working_files.h"
 #include "textio/channels.h"
 #include "textio/line_copy.h"
 #include "textio/line_fields.h"
@@ -9,73 +13,154 @@
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kSourceChannel = 1;
-constexpr std::int32_t kNewFileChannel = 2;
+constexpr std::int32_t kSourceChannel = kInputChannel;
+constexpr std::int32_t kNewFileChannel = kOutputChannel;
 // The shortest rest after the folder: one byte of stem and ".hwp".
 constexpr std::int32_t kShortestFileName = 5;
 
-// Whether every quoted name and folder in a line lies inside one field, and
-// replacing one can neither make nor break another: neither holds a comma
-// or a NUL (which may end a field) or begins with a blank (which may lead
-// one), and the folder holds no double quote and lies in neither name.
-bool referencesStayApart(const ByteString& folder) {
+ByteString quoted(const ByteString& text) { return "\"" + text + "\""; }
+
+// A reference to the folder ends where a path or a value ends: at a
+// separator, a double quote, a blank, a comma, a semicolon or the end of
+// the field. Anything else continues a longer name (motor_lib for motor).
+bool endsAtPathBoundary(std::string_view field, std::size_t at) {
+  if (at == field.size()) return true;
+  const char c = field[at];
+  return isPathSeparator(c) || c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
+}
+
+// Whether the characters from `from` end exactly at `to`, so that a match
+// does not end inside a double-byte character.
+bool wholeCharactersUpTo(const ByteString& text, std::size_t from, std::size_t to) {
+  while (from < to) from = characterEnd(text, from);
+  return from == to;
+}
+
+bool anyHighByte(std::string_view text) {
+  std::size_t i = 0;
+  for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080u) return true;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) & 0x80) return true;
+  return false;
+}
+
+// Whether a line's references can be replaced where they stand, without
+// cutting the line into fields: each lies inside one field, since neither
+// the quoted name nor the folder holds a comma or a NUL (which may end a
+// field) or begins with a blank (which may lead one); replacing the name
+// neither makes nor breaks a folder, which holds no double quote and lies
+// in neither name; and the three are single bytes, so that they are whole
+// characters wherever the line's bytes before them are too.
+bool referencesStandApart(const ProjectRenaming& renaming) {
+  const ByteString& folder = renaming.oldFolder;
   auto endsNoField = [](const ByteString& text) {
     return text.find(',') == ByteString::npos && text.find('\0') == ByteString::npos;
   };
-  return !folder.empty() && endsNoField(folder) && endsNoField(run.quotedOldName) &&
+  return !folder.empty() && endsNoField(folder) && endsNoField(renaming.quotedOldName) &&
          folder[0] != ' ' && folder[0] != '\t' && folder.find('"') == ByteString::npos &&
-         run.quotedOldName.find(folder) == ByteString::npos &&
-         run.quotedNewName.find(folder) == ByteString::npos;
+         renaming.quotedOldName.find(folder) == ByteString::npos &&
+         renaming.quotedNewName.find(folder) == ByteString::npos &&
+         !anyHighByte(folder) && !anyHighByte(renaming.quotedOldName) &&
+         !anyHighByte(renaming.quotedNewName);
 }
 
-void editReferencesByField(ByteString& line) {
-  editLineFieldsInPlace(line, replaceProjectReferences);
+// The marks of the copy: within each field the first quoted name and every
+// folder that is whole characters and ends at a path boundary are replaced.
+// When references stand apart, a line with at most one quoted name has them
+// replaced where they stand, whatever its fields: a folder starts a
+// character where no byte before it in the line can lead a double-byte
+// one, and it ends at a path boundary, or at a NUL, which ends its field.
+// Any other line that holds a reference is edited field by field.
+std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
+  if (!referencesStandApart(renaming))
+    return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}},
+            {renaming.oldFolder, renaming.newFolder, 0, {}}};
+  const std::size_t folderSize = renaming.oldFolder.size();
+  auto folderUse = [folderSize](std::string_view line, std::size_t at) {
+    if (anyHighByte(line.substr(0, at))) return MarkUse::EditLine;
+    const std::size_t end = at + folderSize;
+    return endsAtPathBoundary(line, end) || line[end] == '\0' ? MarkUse::Replace : MarkUse::Keep;
+  };
+  return {{renaming.quotedOldName, renaming.quotedNewName, 1, {}},
+          {renaming.oldFolder, renaming.newFolder, std::numeric_limits<std::size_t>::max(),
+           folderUse}};
 }
 
 }  // namespace
 
-bool deriveNewProjectFile() {
-  const ProjectEntry& source = sourceEntry();
-  std::int32_t n = textLength(source.folder);
-  if (n == 0 || textLength(source.projectFile) <= n ||
-      source.projectFile.compare(0, static_cast<std::size_t>(n), source.folder) != 0 ||
-      !isPathSeparator(source.projectFile[static_cast<std::size_t>(n)]))
+bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
+                          ByteString* newProjectFile) {
+  // The project file must lie in the folder as Windows sees it: letter case
+  // and the kind of separator do not matter.
+  const std::size_t n = source.folder.size();
+  if (n == 0 || source.projectFile.size() <= n ||
+      !samePathAsWindows(source.projectFile.substr(0, n), source.folder) ||
+      !isSeparatorAt(source.projectFile, n))
     return false;
-  ByteString rest = midText(source.projectFile, n + 2, 0);
+  ByteString rest = source.projectFile.substr(n + 1);
   if (textLength(rest) < kShortestFileName) return false;
-  run.projectFileStem = midText(rest, 1, textLength(rest) - 4);
-  run.newProjectFile = run.workspaceFolder + run.newName + "\\" +
-                       run.projectFileStem + ".hwp";
+  ByteString stem = midText(rest, 1, textLength(rest) - 4);
+  *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
   return true;
 }
 
-void replaceProjectReferences(ByteString& field) {
-  const ByteString& folder = sourceEntry().folder;
-  replaceFirst(field, run.quotedOldName, run.quotedNewName);
-  std::int32_t past = replaceFirstFrom(field, 1, folder, run.newFolder);
-  if (past > 0) replaceFirstFrom(field, past, folder, run.newFolder);
+ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
+                           const ByteString& newFolder) {
+  return {quoted(source.name), quoted(newName), source.folder, newFolder};
 }
 
-bool rewriteProjectFile() {
-  if (!deriveNewProjectFile()) return false;
-  const ProjectEntry& source = sourceEntry();
-  run.quotedOldName = "\"" + source.name + "\"";
-  run.quotedNewName = "\"" + run.newName + "\"";
+void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+                             const ByteString& newFolder) {
+  if (folder.empty()) return;
+  for (std::size_t at = 0; at < field.size();) {
+    if (field.compare(at, folder.size(), folder) == 0 &&
+        wholeCharactersUpTo(field, at, at + folder.size()) &&
+        endsAtPathBoundary(field, at + folder.size())) {
+      field.replace(at, folder.size(), newFolder);
+      at += newFolder.size();
+      continue;
+    }
+    at = characterEnd(field, at);
+  }
+}
 
-  // Within each field the first quoted name and the first two folders are
-  // replaced. When references stay apart, a line that holds at most one
-  // quoted name and two folders has each of them replaced, whatever its
-  // fields; any other line that holds one is edited field by field.
-  const bool apart = referencesStayApart(source.folder);
-  const std::vector<LineMark> marks = {
-      {run.quotedOldName, run.quotedNewName, apart ? 1u : 0u},
-      {source.folder, run.newFolder, apart ? 2u : 0u}};
-  bool ok = openChannel(source.projectFile, kRead, kSourceChannel) &&
-            openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel) &&
-            copyLines(kSourceChannel, kNewFileChannel, marks, editReferencesByField);
-  bool written = closeChannel(kNewFileChannel);
+void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
+  replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
+  replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
+}
+
+bool rewriteProjectFile(ByteString* failedPath) {
+  const ProjectEntry& source = sourceEntry();
+  *failedPath = source.projectFile;
+  if (!deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
+    return false;
+  const ProjectRenaming renaming = renamingOf(source, run.newName, run.newFolder);
+  auto replace = [&renaming](ByteString& field) {
+    replaceProjectReferences(field, renaming);
+  };
+  auto editByField = [&replace](ByteString& line) { editLineFieldsInPlace(line, replace); };
+
+  if (!openChannel(source.projectFile, kRead, kSourceChannel)) {
+    closeChannel(kSourceChannel);
+    return false;
+  }
+  bool written = openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
+  LineCopyEnd copy = written ? copyLines(kSourceChannel, kNewFileChannel,
+                                         referenceMarks(renaming), editByField)
+                             : LineCopyEnd::WriteFailed;
+  // A read that failed before the end leaves the new file short.
+  bool readToEnd = copy != LineCopyEnd::ReadFailed;
+  written = copy != LineCopyEnd::WriteFailed;
+  // The workspace will list this file: it must be on the medium first.
+  written = written && flushChannel(kNewFileChannel);
+  written = closeChannel(kNewFileChannel) && written;
   closeChannel(kSourceChannel);
-  return ok && written;
+  if (written && !readToEnd) return false;  // the source's path stands
+  *failedPath = run.newProjectFile;
+  return written && readToEnd;
 }
 
 }  // namespace hwsdup

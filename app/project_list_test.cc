@@ -17,35 +17,6 @@ std::string crlfLines(std::initializer_list<std::string> lines) {
   return text;
 }
 
-struct ParseCase {
-  const char* line;
-  const char* name;
-  const char* folder;
-  const char* projectFile;
-};
-
-TEST(ParseProjectLine, TakesTheThreeQuotedValues) {
-  const ParseCase cases[] = {
-      {"\"motor\" \"D:\\Projects\\ws01\\motor\" \"D:\\Projects\\ws01\\motor\\motor.hwp\" 0 ",
-       "motor", "D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\motor\\motor.hwp"},
-      {"\"my motor\" \"x\" \"y\" 0 ", "my motor", "x", "y"},
-      {"\"m\" \"D:\\My Projects\\ws\\m\" \"D:\\My Projects\\ws\\m\\m.hwp\" 0 ", "m",
-       "D:\\My Projects\\ws\\m", "D:\\My Projects\\ws\\m\\m.hwp"},
-      {"\"\" \"f\" \"p\" 0 ", "", "f", "p"},
-      {"", "", "", ""},
-      {"\"a\" \"b", "a", "b", ""},
-      {"\"a\"", "a", "", ""},
-      {"\"a\" \"b\" \"c\"", "a", "b", "c"},
-      {"no quotes at all", "", "", ""},
-  };
-  for (const ParseCase& c : cases) {
-    ProjectEntry entry = parseProjectLine(c.line);
-    EXPECT_EQ(c.name, entry.name) << c.line;
-    EXPECT_EQ(c.folder, entry.folder) << c.line;
-    EXPECT_EQ(c.projectFile, entry.projectFile) << c.line;
-  }
-}
-
 class ProjectListTest : public ::testing::Test {
  protected:
   void SetUp() override { resetRunState(); }
@@ -135,6 +106,34 @@ TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
   EXPECT_EQ("", console.output());
   EXPECT_EQ(0, run.projectCount);
   EXPECT_EQ("", run.lineText);
+}
+
+// Which section the table came from, and whether an "[INFORMATION]" line
+// closed it: the update puts the new project in front of that line.
+TEST_F(ProjectListTest, NotesTheSectionAndWhetherItWasClosed) {
+  const struct {
+    const char* name;
+    std::string workspace;
+    int section;
+    bool closed;
+  } cases[] = {
+      {"closed", crlfLines({"[A]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1", "[INFORMATION]",
+                            "\"x [INFORMATION]\""}),
+       1, true},
+      {"the text before the section only",
+       crlfLines({"[INFORMATION]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1"}), 1, false},
+      {"a second section", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]", "x[INFORMATION]"}),
+       2, true},
+      {"a second section left open", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]"}), 2,
+       false},
+      {"no section", crlfLines({"[INFORMATION]"}), 0, false},
+  };
+  for (const auto& c : cases) {
+    resetRunState();
+    list(c.workspace);
+    EXPECT_EQ(c.section, run.projectSectionNumber) << c.name;
+    EXPECT_EQ(c.closed, run.projectSectionClosed) << c.name;
+  }
 }
 
 TEST_F(ProjectListTest, AWorkspaceThatIsThereButCannotBeReadIsAFailure) {

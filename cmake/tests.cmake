@@ -10,11 +10,18 @@ file(GLOB_RECURSE unit_test_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/text/*_test.cc
   ${CMAKE_SOURCE_DIR}/textio/*_test.cc
   ${CMAKE_SOURCE_DIR}/app/*_test.cc)
+# The POSIX backend's own units (platform/posix_*) are built, and tested,
+# only where that backend is.
+if(WIN32)
+  list(FILTER unit_test_sources EXCLUDE REGEX "/platform/posix_[^/]*_test\\.cc$")
+endif()
 
 add_library(hwsdup_test_support STATIC
   tests/support/test_support.cc
   tests/support/fault_injection.cc
   tests/support/small_workspace.cc
+  tests/support/realistic_workspace.cc
+  tests/support/strict_format.cc
   tests/support/crash_states.cc)
 target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
@@ -30,6 +37,7 @@ else()
   set(test_source_dir "${CMAKE_SOURCE_DIR}")
 endif()
 target_compile_definitions(hwsdup_tests PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
+target_compile_definitions(hwsdup_test_support PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
 
 include(GoogleTest)
 gtest_discover_tests(hwsdup_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
@@ -47,6 +55,12 @@ foreach(case_file ${e2e_cases})
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_case.sh
             ${case_file} $<TARGET_FILE:hwsdup> "${e2e_runner}")
 endforeach()
+
+# Eight runs of the real executable at once on one workspace, in four
+# cases, ten rounds each.
+add_test(NAME concurrency.eight_runs_at_once
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/concurrency/concurrent_runs.py
+          $<TARGET_FILE:hwsdup> "${e2e_runner}" 10)
 
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter)

@@ -1,5 +1,5 @@
 // The line-preserving rewrite of a project file on any bytes, with any
-// name, folder and new folder. The first four bytes give the lengths of
+// name, folder and new folder, and any code page 932 lead bytes. The first four bytes give the lengths of
 // the source name, its folder, the new name and the new folder, which come
 // next; the rest is the project file.
 //
@@ -27,13 +27,13 @@ using namespace hwsdup;
 
 // Every line of the source edited field by field, as the rewrite's rule
 // says, each ended with CR LF.
-std::string editedFieldByField(const std::string& source) {
+std::string editedFieldByField(const std::string& source, const ProjectRenaming& renaming) {
   serveFromMemory(source);
   if (!openChannel("source", kRead, 3)) std::abort();
   std::string copy;
   ByteString line;
   while (readLine(3, &line)) {
-    editLineFieldsInPlace(line, replaceProjectReferences);
+    editLineFieldsInPlace(line, [&](ByteString& field) { replaceProjectReferences(field, renaming); });
     copy += line + "\r\n";
     if (atEndOfChannel(3) != 0) break;
   }
@@ -81,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.workspaceFolder = "W\\";
   run.newFolder = parts[3];
   serveFromMemory(source);
-  if (!rewriteProjectFile()) return 0;  // an empty folder
+  ByteString failedPath;
+  if (!rewriteProjectFile(&failedPath)) return 0;  // an empty folder
   const std::string rewritten = writtenToMemory();
-  if (rewritten != editedFieldByField(source)) std::abort();
+  const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
+  if (rewritten != editedFieldByField(source, renaming)) std::abort();
   return 0;
 }

@@ -73,6 +73,8 @@ std::uint32_t memorySize(SysHandle h) {
   return readerOf(h) >= 0 ? static_cast<std::uint32_t>(content.size()) : kInvalidFilePosition;
 }
 
+bool memoryFlush(SysHandle h) { return h == kWriter || readerOf(h) >= 0; }
+
 bool memoryClose(SysHandle h) {
   int reader = readerOf(h);
   if (reader >= 0) readerOpen[reader] = false;
@@ -89,6 +91,7 @@ void serveFromMemory(const std::string& bytes) {
   calls.createFile = memoryCreate;
   calls.readFile = memoryRead;
   calls.writeFile = memoryWrite;
+  calls.flushFile = memoryFlush;
   calls.setFilePointer = memorySeek;
   calls.getFileSize = memorySize;
   calls.closeHandle = memoryClose;

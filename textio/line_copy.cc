@@ -18,6 +18,7 @@ struct Mark {
   std::string_view text;  // not empty
   std::string_view replacement;
   std::size_t mostPerLine;
+  const std::function<MarkUse(std::string_view, std::size_t)>* use;
   // Where it next occurs in the text being copied, at or after where the
   // last search began (kNone: nowhere).
   std::size_t next;
@@ -55,22 +56,23 @@ class LineCopy {
       if (mark.text.empty())
         editEveryLine_ = true;
       else
-        marks_.push_back({mark.text, mark.replacement, mark.mostPerLine, kNone});
+        marks_.push_back({mark.text, mark.replacement, mark.mostPerLine,
+                          mark.use ? &mark.use : nullptr, kNone});
     }
   }
 
-  bool run() {
+  LineCopyEnd run() {
     bool read = copyAll();
     // The channel keeps the last part in this buffer until it is closed.
     out_.resize(used_);
     ok_ = writeChannelBuffer(to_, std::move(out_)) && ok_;
-    return read && ok_;
+    return !ok_ ? LineCopyEnd::WriteFailed : read ? LineCopyEnd::Copied : LineCopyEnd::ReadFailed;
   }
 
  private:
-  // False when a read failed before the end.
+  // False when a read failed before the end; stops at a failed write too.
   bool copyAll() {
-    for (;;) {
+    while (ok_) {
       const unsigned char* bytes = nullptr;
       std::size_t count = 0;
       ByteRead got = peekChannel(from_, &bytes, &count);
@@ -80,6 +82,7 @@ class LineCopy {
       takeFromChannel(from_, whole);
       if (whole < count && !copyLineAcrossReadAhead()) return atEndOfChannel(from_) != 0;
     }
+    return true;
   }
 
   // The copy is gathered in out_ and handed to the channel a full buffer at
@@ -161,13 +164,19 @@ class LineCopy {
     nearest_ = kNone;
     for (Mark& mark : marks_) {
       if (mark.next < start) mark.next = findMark(text_, mark.text, start);
-      for (std::size_t found = 0; mark.next != kNone && mark.next + mark.text.size() <= end;
-           mark.next = findMark(text_, mark.text, mark.next + mark.text.size())) {
-        if (++found > mark.mostPerLine) {
+      for (std::size_t replaced = 0; !whole && mark.next != kNone && mark.next + mark.text.size() <= end;) {
+        MarkUse use = mark.use ? (*mark.use)(text_.substr(start, end - start), mark.next - start)
+                               : MarkUse::Replace;
+        if (use == MarkUse::Keep) {
+          mark.next = findMark(text_, mark.text, mark.next + 1);
+          continue;
+        }
+        if (use == MarkUse::EditLine || ++replaced > mark.mostPerLine) {
           whole = true;
           break;
         }
         hits_.push_back({mark.next, &mark});
+        mark.next = findMark(text_, mark.text, mark.next + mark.text.size());
       }
       if (mark.next < nearest_) nearest_ = mark.next;
     }
@@ -212,8 +221,8 @@ class LineCopy {
 
 }  // namespace
 
-bool copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
-               const std::function<void(ByteString& line)>& edit) {
+LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
+                      const std::function<void(ByteString& line)>& edit) {
   return LineCopy(from, to, marks, edit).run();
 }
 

@@ -10,28 +10,42 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "text/byte_string.h"
 
 namespace hwsdup {
 
-struct LineMark {
-  ByteString text;  // what to look for
-  ByteString replacement;
-  // How many of it a line may hold and still have each one replaced.
-  std::size_t mostPerLine;
+// What becomes of one occurrence of a mark in a line.
+enum class MarkUse {
+  Replace,   // replaced; the search goes on past it
+  Keep,      // left as it is; the search goes on from its next byte
+  EditLine,  // the line goes to the edit
 };
 
+struct LineMark {
+  ByteString text;
+  ByteString replacement;
+  // How many of it may be replaced in one line; a line with more goes to
+  // the edit.
+  std::size_t mostPerLine;
+  // Decides on each occurrence, given the line and where the occurrence
+  // starts in it; when empty, each is replaced.
+  std::function<MarkUse(std::string_view line, std::size_t at)> use;
+};
+
+enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };
+
 // Copies the lines of channel `from`, cut as readLine cuts them, onto
-// channel `to`. A mark's occurrences in a line are searched from the left,
-// each past the end of the one before. When a line holds no more of each
-// mark than it may, and no two of them overlap, each is replaced. Any
-// other line that holds a mark (and every line, when a mark is empty) is
-// handed to `edit` whole, without its line end, and written as `edit`
-// leaves it. False when a read failed before the end or a write failed.
-bool copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
-               const std::function<void(ByteString& line)>& edit);
+// channel `to`, until the end or the first failure. A mark's occurrences
+// are searched from the left. When a line's marks are all replaced or kept,
+// no more of a mark replaced than it may have, and no two replaced ones
+// overlap, the line is written so. Any other line that holds a mark (and
+// every line, when a mark is empty) is handed to `edit` whole, without its
+// line end, and written as `edit` leaves it.
+LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
+                      const std::function<void(ByteString& line)>& edit);
 
 }  // namespace hwsdup
 

@@ -40,7 +40,7 @@ class LineCopyTest : public ::testing::Test {
     folder.write("from", source);
     EXPECT_TRUE(openChannel(folder.file("from"), kRead, 1));
     EXPECT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
-    bool worked = copyLines(1, 2, marks, bracketLine);
+    bool worked = copyLines(1, 2, marks, bracketLine) == LineCopyEnd::Copied;
     worked = closeChannel(2) && worked;
     closeChannel(1);
     if (ok) *ok = worked;
@@ -73,7 +73,7 @@ TEST_F(LineCopyTest, EveryLineEndsWithCrLfAndKeepsItsBytes) {
 }
 
 TEST_F(LineCopyTest, MarksAreReplacedUpToTheirCountAndOtherLinesEdited) {
-  const std::vector<LineMark> marks = {{"ab", "X", 1}, {"cd", "YY", 2}};
+  const std::vector<LineMark> marks = {{"ab", "X", 1, {}}, {"cd", "YY", 2, {}}};
   const CopyCase cases[] = {
       {"ab\r\n", "X\r\n"},
       {"1ab2cd3cd4\n", "1X2YY3YY4\r\n"},
@@ -90,9 +90,29 @@ TEST_F(LineCopyTest, MarksAreReplacedUpToTheirCountAndOtherLinesEdited) {
 }
 
 TEST_F(LineCopyTest, OverlappingOrEmptyMarksHandTheLineToTheEdit) {
-  EXPECT_BYTES("<abc>\r\nX\r\n", copied("abc\r\nab\r\n", {{"ab", "X", 1}, {"bc", "Y", 1}}));
-  EXPECT_BYTES("<a>\r\n<>\r\n", copied("a\r\n\r\n", {{"", "X", 5}}));
-  EXPECT_BYTES("<ab>\r\n", copied("ab\r\n", {{"ab", "X", 0}}));
+  EXPECT_BYTES("<abc>\r\nX\r\n",
+               copied("abc\r\nab\r\n", {{"ab", "X", 1, {}}, {"bc", "Y", 1, {}}}));
+  EXPECT_BYTES("<a>\r\n<>\r\n", copied("a\r\n\r\n", {{"", "X", 5, {}}}));
+  EXPECT_BYTES("<ab>\r\n", copied("ab\r\n", {{"ab", "X", 0, {}}}));
+}
+
+// The mark's use decides on each occurrence: a kept one lets the search go
+// on from its next byte, so that an occurrence inside it is still found.
+TEST_F(LineCopyTest, EachOccurrenceIsReplacedKeptOrSentToTheEdit) {
+  auto use = [](std::string_view line, std::size_t at) {
+    if (line.substr(0, at).find('!') != std::string_view::npos) return MarkUse::EditLine;
+    return at + 2 < line.size() && line[at + 2] == 'a' ? MarkUse::Keep : MarkUse::Replace;
+  };
+  const std::vector<LineMark> marks = {{"aa", "X", 9, use}};
+  const CopyCase cases[] = {
+      {"aa-aa\r\n", "X-X\r\n"},
+      {"aaa\r\n", "aX\r\n"},      // kept at 0, replaced at 1
+      {"aaaa-aa\r\n", "aaX-X\r\n"},
+      {"aa!aa\r\n", "<aa!aa>\r\n"},
+      {"!\r\naa\r\n", "!\r\nX\r\n"},
+  };
+  for (const CopyCase& c : cases)
+    EXPECT_BYTES(c.copy, copied(c.source, marks)) << testing_support::hexBytes(c.source);
 }
 
 // The copy as its description gives it, line by line, to set against.
@@ -141,7 +161,8 @@ std::string describedCopy(const std::string& source, const std::vector<LineMark>
 TEST_F(LineCopyTest, LinesAndMarksAcrossTheReadAheadAsDescribed) {
   // Lines of any length, some longer than the read-ahead, and marks that
   // fall on its edges.
-  const std::vector<LineMark> marks = {{"\"m\"", "\"new\"", 1}, {"D:\\w\\m", "D:\\w\\new2", 2}};
+  const std::vector<LineMark> marks = {{"\"m\"", "\"new\"", 1, {}},
+                                       {"D:\\w\\m", "D:\\w\\new2", 2, {}}};
   const std::string pieces[] = {"\"m\"", "D:\\w\\m", "D:\\w\\", "\"", "x", ",", " ", "\r", "\n", "\r\n"};
   std::mt19937 random(99);
   for (int round = 0; round < 6; ++round) {
@@ -162,7 +183,7 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
   ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
   injectFault(FaultPlan{2, "readFile"});
-  EXPECT_FALSE(copyLines(1, 2, {}, bracketLine));
+  EXPECT_EQ(LineCopyEnd::ReadFailed, copyLines(1, 2, {}, bracketLine));
   sys() = nativeSystemCalls();
   closeChannel(2);
   closeChannel(1);
@@ -172,8 +193,18 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
   ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
   injectFault(FaultPlan{1, "writeFile"});
-  bool copiedAll = copyLines(1, 2, {}, bracketLine);
+  bool copiedAll = copyLines(1, 2, {}, bracketLine) == LineCopyEnd::Copied;
   EXPECT_FALSE(copiedAll && closeChannel(2));
+
+  // A write that fails while the copy goes on stops it.
+  sys() = nativeSystemCalls();
+  closeChannel(2);
+  closeChannel(1);
+  folder.write("from", std::string(3 * kChannelBufferBytes, 'a') + "\n");
+  ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+  ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+  injectFault(FaultPlan{1, "writeFile"});
+  EXPECT_EQ(LineCopyEnd::WriteFailed, copyLines(1, 2, {}, bracketLine));
 }
 
 }  // namespace
