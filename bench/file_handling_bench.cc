@@ -193,7 +193,8 @@ void measureRewrites(benchmark::State& state, const std::string& from) {
   std::size_t peak = 0;
   measureWithFlushes(state, [&] {
     resetHeapPeak();
-    bool ok = rewriteProjectFile();
+    ByteString failedPath;
+    bool ok = rewriteProjectFile(&failedPath);
     if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
     return ok;
   });
@@ -258,7 +259,7 @@ void BM_StreamingCopyWorkspace(benchmark::State& state) {
     streamingCopy(workspaceFile().string(), to, buffer, static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_StreamingCopyWorkspace)
-    ->ArgsProduct({{1000}, {0, 1}})
+    ->ArgsProduct({{1000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_OneReadCopyWorkspace(benchmark::State& state) {
@@ -273,11 +274,16 @@ void BM_WorkspaceUpdate(benchmark::State& state) {
   setRewriteState(projectFile(1).path);
   run.workspacePath = workspaceFile().string();
   run.newProjectFile = run.newFolder + "\\motor.hwp";
+  run.projectSectionNumber = 1;
+  run.tempCopyPath = (benchFolder() / "tmp.txt").string();
+  run.backupPath = run.workspacePath + ".bak";
+  run.backupDraftPath = run.workspacePath + ".bak.new";
   measureWithFlushes(state, [&] {
     state.PauseTiming();
     writeFile(workspaceFile(), original);
     state.ResumeTiming();
-    return updateWorkspaceFile();
+    ByteString failedPath;
+    return updateWorkspaceFile(&failedPath);
   });
 }
 BENCHMARK(BM_WorkspaceUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);

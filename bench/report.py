@@ -3,8 +3,8 @@
 figures as Markdown tables: medians, and each ratio from the same run.
 
 Each piece of work is set against a streaming copy of the same file (one
-256 KiB buffer, reused) that flushes the copy as often as the work flushes
-its output, and against a copy in one read and one write.
+256 KiB buffer, reused), the same copy flushed to the medium as often as
+the work flushes its output, and a copy in one read and one write.
 
 usage: report.py BENCH_EXECUTABLE [REPETITIONS]"""
 import json
@@ -36,29 +36,31 @@ def flushes(name):
     return int(results[name].get("flushes", 0))
 
 
-def streaming(base, name):
-    """The streaming copy that flushes as often as the work (0 or 1)."""
-    return f"{base}/{min(flushes(name), 1)}"
+def streaming(base, name, most):
+    """The streaming copy that flushes as often as the work (up to `most`)."""
+    return f"{base}/{min(flushes(name), most)}"
 
 
 rows = []
 for size in (1, 10, 50):
     rows.append((f"field-by-field read, {size} MB", f"BM_ReadFields/{size}",
-                 f"BM_StreamingCopy/{size}/0", f"BM_OneReadCopy/{size}"))
+                 f"BM_StreamingCopy/{size}/0", f"BM_StreamingCopy/{size}/0",
+                 f"BM_OneReadCopy/{size}"))
 for size in (1, 10, 50):
     name = f"BM_Rewrite/{size}"
-    rows.append((f"project file rewrite, {size} MB", name,
-                 streaming(f"BM_StreamingCopy/{size}", name), f"BM_OneReadCopy/{size}"))
+    rows.append((f"project file rewrite, {size} MB", name, f"BM_StreamingCopy/{size}/0",
+                 streaming(f"BM_StreamingCopy/{size}", name, 1), f"BM_OneReadCopy/{size}"))
 name = "BM_WorkspaceUpdate/1000"
-rows.append(("workspace update, 1,000 projects", name,
-             streaming("BM_StreamingCopyWorkspace/1000", name), "BM_OneReadCopyWorkspace/1000"))
+rows.append(("workspace update, 1,000 projects", name, "BM_StreamingCopyWorkspace/1000/0",
+             streaming("BM_StreamingCopyWorkspace/1000", name, 2), "BM_OneReadCopyWorkspace/1000"))
 
-print("| work | median | flushes | streaming copy, 256 KiB buffer | ratio | one read, one write | ratio |")
-print("| --- | --- | --- | --- | --- | --- | --- |")
-for label, work, stream, one in rows:
+print("| work | flushes | median | streaming copy | ratio | streaming copy, as many flushes "
+      "| ratio | one read, one write | ratio |")
+print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |")
+for label, work, stream, flushed, one in rows:
     t = ms(work)
-    print(f"| {label} | {t:.2f} ms | {flushes(work)} | {ms(stream):.2f} ms | {t / ms(stream):.2f} "
-          f"| {ms(one):.2f} ms | {t / ms(one):.2f} |")
+    cells = [f"{ms(b):.2f} ms | {t / ms(b):.2f}" for b in (stream, flushed, one)]
+    print(f"| {label} | {flushes(work)} | {t:.2f} ms | " + " | ".join(cells) + " |")
 print()
 print("Growth from 10 MB to 50 MB (5x the bytes): "
       f"read {ms('BM_ReadFields/50') / ms('BM_ReadFields/10'):.2f}x, "
