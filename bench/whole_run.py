@@ -10,7 +10,9 @@ arrival of the next one (the closing pause is left out).
 By hand, in one process, is the folder copy and then the two writes: under
 Wine one `cmd /c` that runs xcopy and copies the new project file and the
 new workspace into place; natively `cp`, then the two files written by this
-script. The files written are those the tool wrote.
+script. The files written are those the tool wrote. Natively it is timed a
+second way too, with each file it wrote then flushed to the medium, as the
+tool flushes the files it copied and wrote.
 
 Under Wine the shell opens "copy.bat" in a console window of its own, where
 the user sees the copy. That window is timed on its own line: the shell
@@ -165,8 +167,9 @@ def tool_run(exe, root, wine):
     return ends
 
 
-def by_hand(root, wine, written):
-    """The folder copy and the two writes, in one process."""
+def by_hand(root, wine, written, durable=False):
+    """The folder copy and the two writes, in one process; when `durable`
+    (natively), each file then flushed to the medium, as the tool does."""
     reset(root)
     hwp, hws = written
     target = os.path.join(root, "byhand")
@@ -192,6 +195,14 @@ def by_hand(root, wine, written):
             data = f.read()
         with open(to, "wb") as f:
             f.write(data)
+    if durable:
+        for name in os.listdir(target):
+            fd = os.open(os.path.join(target, name), os.O_RDONLY)
+            os.fsync(fd)
+            os.close(fd)
+        fd = os.open(os.path.join(root, "ws-byhand.hws"), os.O_RDONLY)
+        os.fsync(fd)
+        os.close(fd)
     return time.monotonic() - start
 
 
@@ -258,10 +269,12 @@ def main():
         written = (os.path.join(root, "written.hwp"), os.path.join(root, "written.hws"))
         shutil.copyfile(os.path.join(root, "drive", "motor.hwp"), written[0])
         shutil.copyfile(os.path.join(root, "ws.hws"), written[1])
-        runs, hand, bare, window = [], [], [], []
+        runs, hand, durable, bare, window = [], [], [], [], []
         for _ in range(args.runs):
             bare.append(bare_copy(root, args.wine))
             hand.append(by_hand(root, args.wine, written))
+            if not args.wine:
+                durable.append(by_hand(root, False, written, durable=True))
             runs.append(tool_run(exe, root, args.wine))
             if args.wine:
                 window.append(new_window(root))
@@ -283,6 +296,10 @@ def main():
         print(f"  by hand in one process ({copy}, then the two writes): {ms(h)}")
         print(f"  bare folder copy ({copy}): {ms(b)}")
         print(f"  ratio to by hand: {total / h:.2f}; to the bare copy: {total / b:.2f}")
+        if durable:
+            d = statistics.median(durable)
+            print(f"  by hand with the tool's flushes (then each file flushed): {ms(d)}; "
+                  f"ratio {total / d:.2f}")
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
