@@ -81,18 +81,23 @@ const ProjectFile& projectFile(std::size_t megabytes) {
   return made[megabytes] = file;
 }
 
-// The flushes (flushFile) the work asks for, counted through the table.
+// The flushes (flushFile) the work asks for, counted through the table;
+// skipped when the benchmark measures the work without them.
 long flushCount = 0;
 bool countedFlush(SysHandle handle) {
   ++flushCount;
   return nativeSystemCalls().flushFile(handle);
 }
+bool skippedFlush(SysHandle) {
+  ++flushCount;
+  return true;
+}
 
 // Runs `work` once per iteration and reports the flushes of one run, so
 // that the report can set it against a copy that flushes as often.
 template <typename Work>
-void measureWithFlushes(benchmark::State& state, Work work) {
-  sys().flushFile = countedFlush;
+void measureWithFlushes(benchmark::State& state, Work work, bool flush = true) {
+  sys().flushFile = flush ? countedFlush : skippedFlush;
   long flushes = 0;
   for (auto _ : state) {
     flushCount = 0;
@@ -188,27 +193,32 @@ void setRewriteState(const std::string& projectFilePath) {
 // Rewrites the prepared project file once per iteration and reports the
 // peak heap of a rewrite, and the channel buffers a rewrite holds whatever
 // its lines: the read-ahead of the source and the buffer of the copy.
-void measureRewrites(benchmark::State& state, const std::string& from) {
+void measureRewrites(benchmark::State& state, const std::string& from, bool flush = true) {
   setRewriteState(from);
   std::size_t peak = 0;
-  measureWithFlushes(state, [&] {
-    resetHeapPeak();
-    ByteString failedPath;
-    bool ok = rewriteProjectFile(&failedPath);
-    if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
-    return ok;
-  });
+  measureWithFlushes(
+      state,
+      [&] {
+        resetHeapPeak();
+        ByteString failedPath;
+        bool ok = rewriteProjectFile(&failedPath);
+        if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
+        return ok;
+      },
+      flush);
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   state.counters["fixed_buffer_bytes"] = static_cast<double>(2 * kChannelBufferBytes);
 }
 
+// Arguments: megabytes; whether the new file is flushed to the medium, as
+// the tool does, or the flush is skipped, to see the rewrite's own work.
 void BM_Rewrite(benchmark::State& state) {
   const ProjectFile& file = projectFile(static_cast<std::size_t>(state.range(0)));
-  measureRewrites(state, file.path);
+  measureRewrites(state, file.path, state.range(1) != 0);
   state.counters["longest_line"] = static_cast<double>(file.longestLine);
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
-BENCHMARK(BM_Rewrite)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rewrite)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A 20 MB project file of long lines, to show the peak memory against the
 // longest line. Arguments: line length in thousands of bytes; whether each

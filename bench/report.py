@@ -36,6 +36,11 @@ def flushes(name):
     return int(results[name].get("flushes", 0))
 
 
+def flushes_made(name):
+    """The flushes of a work that made them (a rewrite may skip its own)."""
+    return 0 if name.endswith("/0") and name.startswith("BM_Rewrite/") else flushes(name)
+
+
 def streaming(base, name, most):
     """The streaming copy that flushes as often as the work (up to `most`)."""
     return f"{base}/{min(flushes(name), most)}"
@@ -47,7 +52,11 @@ for size in (1, 10, 50):
                  f"BM_StreamingCopy/{size}/0", f"BM_StreamingCopy/{size}/0",
                  f"BM_OneReadCopy/{size}"))
 for size in (1, 10, 50):
-    name = f"BM_Rewrite/{size}"
+    rows.append((f"project file rewrite, {size} MB, its flush skipped", f"BM_Rewrite/{size}/0",
+                 f"BM_StreamingCopy/{size}/0", f"BM_StreamingCopy/{size}/0",
+                 f"BM_OneReadCopy/{size}"))
+for size in (1, 10, 50):
+    name = f"BM_Rewrite/{size}/1"
     rows.append((f"project file rewrite, {size} MB", name, f"BM_StreamingCopy/{size}/0",
                  streaming(f"BM_StreamingCopy/{size}", name, 1), f"BM_OneReadCopy/{size}"))
 name = "BM_WorkspaceUpdate/1000"
@@ -60,17 +69,18 @@ print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |")
 for label, work, stream, flushed, one in rows:
     t = ms(work)
     cells = [f"{ms(b):.2f} ms | {t / ms(b):.2f}" for b in (stream, flushed, one)]
-    print(f"| {label} | {flushes(work)} | {t:.2f} ms | " + " | ".join(cells) + " |")
+    print(f"| {label} | {flushes_made(work)} | {t:.2f} ms | " + " | ".join(cells) + " |")
 print()
 print("Growth from 10 MB to 50 MB (5x the bytes): "
       f"read {ms('BM_ReadFields/50') / ms('BM_ReadFields/10'):.2f}x, "
-      f"rewrite {ms('BM_Rewrite/50') / ms('BM_Rewrite/10'):.2f}x, "
+      f"rewrite {ms('BM_Rewrite/50/0') / ms('BM_Rewrite/10/0'):.2f}x "
+      f"(with its flush {ms('BM_Rewrite/50/1') / ms('BM_Rewrite/10/1'):.2f}x), "
       f"streaming copy {ms('BM_StreamingCopy/50/0') / ms('BM_StreamingCopy/10/0'):.2f}x.")
 print()
 print("| rewrite | longest line | peak heap | fixed buffers | (peak - fixed) / longest line |")
 print("| --- | --- | --- | --- | --- |")
-for name, label in (("BM_Rewrite/1", "1 MB, lines of 20 to 200 B"),
-                    ("BM_Rewrite/50", "50 MB, lines of 20 to 200 B"),
+for name, label in (("BM_Rewrite/1/1", "1 MB, lines of 20 to 200 B"),
+                    ("BM_Rewrite/50/1", "50 MB, lines of 20 to 200 B"),
                     ("BM_RewriteLongLines/1000/0", "20 MB, lines of 1 MB"),
                     ("BM_RewriteLongLines/5000/0", "20 MB, lines of 5 MB"),
                     ("BM_RewriteLongLines/5000/1", "20 MB, lines of 5 MB, edited field by field")):
