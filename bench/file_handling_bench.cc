@@ -76,7 +76,8 @@ const ProjectFile& projectFile(std::size_t megabytes) {
   static std::map<std::size_t, ProjectFile> made;
   auto found = made.find(megabytes);
   if (found != made.end()) return found->second;
-  ProjectFile file{(benchFolder() / "motor" / ("m" + std::to_string(megabytes) + ".hwp")).string(), 0};
+  const fs::path path = benchFolder() / "motor" / ("m" + std::to_string(megabytes) + ".hwp");
+  ProjectFile file{path.string(), 0};
   writeFile(file.path, projectLikeText(megabytes * 1000 * 1000, &file.longestLine));
   return made[megabytes] = file;
 }
@@ -229,7 +230,8 @@ void BM_RewriteLongLines(benchmark::State& state) {
   std::string text;
   std::size_t longest = 0;
   while (text.size() < 20 * 1000 * 1000) {
-    std::string line = names + "\"" + sourceFolder() + "\\" + std::string(lineLength, 'x') + "\", a";
+    std::string line =
+        names + "\"" + sourceFolder() + "\\" + std::string(lineLength, 'x') + "\", a";
     longest = line.size();
     text += line + "\r\n";
   }

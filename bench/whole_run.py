@@ -26,8 +26,11 @@ Cases:
   big      2,000 files, 200 MB, a project file of two lines, one project
   many     10,000 files, 10 MB, the same
 
+With --no-flush (natively), the tool's flushes (fsync) return at once,
+through a preloaded library, so that the rest of its work is timed alone.
+
 usage: whole_run.py EXECUTABLE [--wine] [--case typical|big|many]
-                    [--files N] [--megabytes N] [--runs N]
+                    [--files N] [--megabytes N] [--runs N] [--no-flush]
 """
 import argparse
 import os
@@ -141,12 +144,29 @@ def read_until(stream, marker, seen):
     return seen
 
 
-def tool_run(exe, root, wine):
+NO_FLUSH = b"int fsync(int fd) { (void)fd; return 0; }\n" \
+           b"int fdatasync(int fd) { (void)fd; return 0; }\n"
+
+
+def no_flush_library(root):
+    """A library that, preloaded, makes every flush of the native tool return
+    at once, to time the rest of its work alone."""
+    source, library = os.path.join(root, "no_flush.c"), os.path.join(root, "no_flush.so")
+    with open(source, "wb") as f:
+        f.write(NO_FLUSH)
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", library, source], check=True)
+    return library
+
+
+def tool_run(exe, root, wine, preload=None):
     """Seconds from the last answer to each phase's end, in order."""
     reset(root)
     command = [WINE, exe] if wine else [exe]
+    env = wine_env()
+    if preload:
+        env["LD_PRELOAD"] = preload
     tool = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            cwd=root, env=wine_env())
+                            cwd=root, env=env)
     answers = [tool_path(os.path.join(root, "ws.hws"), wine).encode(), b"1", b"drive"]
     seen = b""
     for answer in answers[:-1]:
@@ -252,7 +272,11 @@ def main():
     parser.add_argument("--files", type=int)
     parser.add_argument("--megabytes", type=int)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--no-flush", action="store_true",
+                        help="natively: the tool's flushes return at once")
     args = parser.parse_args()
+    if args.no_flush and args.wine:
+        parser.error("--no-flush is for the native executable")
     files, megabytes = CASES[args.case]
     files = args.files or files
     megabytes = args.megabytes or megabytes
@@ -260,12 +284,13 @@ def main():
     root = tempfile.mkdtemp(prefix="hwsdup-whole-run.")
     try:
         make_workspace(root, files, megabytes, args.wine, args.case == "typical")
+        preload = no_flush_library(root) if args.no_flush else None
         if args.wine:
             subprocess.run([WINE, "wineboot", "-i"], env=wine_env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
         # One run first, for the files the tool writes, which by hand
         # writes too.
-        tool_run(exe, root, args.wine)
+        tool_run(exe, root, args.wine, preload)
         written = (os.path.join(root, "written.hwp"), os.path.join(root, "written.hws"))
         shutil.copyfile(os.path.join(root, "drive", "motor.hwp"), written[0])
         shutil.copyfile(os.path.join(root, "ws.hws"), written[1])
@@ -273,15 +298,17 @@ def main():
         for _ in range(args.runs):
             bare.append(bare_copy(root, args.wine))
             hand.append(by_hand(root, args.wine, written))
-            if not args.wine:
+            if not args.wine and not args.no_flush:
                 durable.append(by_hand(root, False, written, durable=True))
-            runs.append(tool_run(exe, root, args.wine))
+            runs.append(tool_run(exe, root, args.wine, preload))
             if args.wine:
                 window.append(new_window(root))
         total = statistics.median(r[-1] for r in runs)
         phases = [statistics.median(r[i] - (r[i - 1] if i else 0) for r in runs)
                   for i in range(len(PHASES))]
         kind = "hwsdup.exe under Wine" if args.wine else "native hwsdup"
+        if args.no_flush:
+            kind += " with its flushes skipped"
         copy = "xcopy" if args.wine else "cp"
         print(f"{kind}, {args.case}: {files} files, {megabytes} MB, "
               f"project file {os.path.getsize(os.path.join(root, 'motor', 'motor.hwp')):,} B, "

@@ -1,7 +1,7 @@
-// The line-preserving rewrite of a project file on any bytes, with any
-// name, folder and new folder, and any code page 932 lead bytes. The first four bytes give the lengths of
-// the source name, its folder, the new name and the new folder, which come
-// next; the rest is the project file.
+// The line-preserving rewrite of a project file on any bytes (code page 932
+// lead bytes among them), with any name, folder and new folder. The first
+// four bytes give the lengths of the source name, its folder, the new name
+// and the new folder, which come next; the rest is the project file.
 //
 // - The rewrite, which replaces most references straight away, writes what
 //   editing every line field by field writes.
@@ -33,7 +33,8 @@ std::string editedFieldByField(const std::string& source, const ProjectRenaming&
   std::string copy;
   ByteString line;
   while (readLine(3, &line)) {
-    editLineFieldsInPlace(line, [&](ByteString& field) { replaceProjectReferences(field, renaming); });
+    editLineFieldsInPlace(line,
+                          [&](ByteString& field) { replaceProjectReferences(field, renaming); });
     copy += line + "\r\n";
     if (atEndOfChannel(3) != 0) break;
   }

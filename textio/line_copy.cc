@@ -66,7 +66,8 @@ class LineCopy {
     // The channel keeps the last part in this buffer until it is closed.
     out_.resize(used_);
     ok_ = writeChannelBuffer(to_, std::move(out_)) && ok_;
-    return !ok_ ? LineCopyEnd::WriteFailed : read ? LineCopyEnd::Copied : LineCopyEnd::ReadFailed;
+    if (!ok_) return LineCopyEnd::WriteFailed;
+    return read ? LineCopyEnd::Copied : LineCopyEnd::ReadFailed;
   }
 
  private:
@@ -164,9 +165,11 @@ class LineCopy {
     nearest_ = kNone;
     for (Mark& mark : marks_) {
       if (mark.next < start) mark.next = findMark(text_, mark.text, start);
-      for (std::size_t replaced = 0; !whole && mark.next != kNone && mark.next + mark.text.size() <= end;) {
-        MarkUse use = mark.use ? (*mark.use)(text_.substr(start, end - start), mark.next - start)
-                               : MarkUse::Replace;
+      for (std::size_t replaced = 0;
+           !whole && mark.next != kNone && mark.next + mark.text.size() <= end;) {
+        MarkUse use = mark.use
+                          ? (*mark.use)(text_.substr(start, end - start), mark.next - start)
+                          : MarkUse::Replace;
         if (use == MarkUse::Keep) {
           mark.next = findMark(text_, mark.text, mark.next + 1);
           continue;

@@ -163,7 +163,8 @@ TEST_F(LineCopyTest, LinesAndMarksAcrossTheReadAheadAsDescribed) {
   // fall on its edges.
   const std::vector<LineMark> marks = {{"\"m\"", "\"new\"", 1, {}},
                                        {"D:\\w\\m", "D:\\w\\new2", 2, {}}};
-  const std::string pieces[] = {"\"m\"", "D:\\w\\m", "D:\\w\\", "\"", "x", ",", " ", "\r", "\n", "\r\n"};
+  const std::string pieces[] = {"\"m\"", "D:\\w\\m", "D:\\w\\", "\"", "x",
+                                ",",       " ",         "\r",       "\n", "\r\n"};
   std::mt19937 random(99);
   for (int round = 0; round < 6; ++round) {
     std::string source;

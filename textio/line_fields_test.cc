@@ -72,7 +72,8 @@ TEST(LineFieldSpans, CutsLinesAsTheFieldReaderDoes) {
     for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field)) read.push_back(field);
     closeChannel(1);
     std::vector<std::string> cut;
-    for (const FieldSpan& span : lineFieldSpans(line)) cut.push_back(line.substr(span.start, span.length));
+    for (const FieldSpan& span : lineFieldSpans(line))
+      cut.push_back(line.substr(span.start, span.length));
     EXPECT_EQ(read, cut) << testing_support::hexBytes(line);
   }
 }
