@@ -28,6 +28,8 @@ echo "== whole run, native"
 for case in typical big many; do
   python3 bench/whole_run.py build/release/hwsdup --case "$case" --runs "$runs"
 done
+# The 10,000 files again with the tool's flushes returning at once.
+python3 bench/whole_run.py build/release/hwsdup --case many --runs "$runs" --no-flush
 echo
 echo "== whole run, under Wine"
 source scripts/wine-env.sh
