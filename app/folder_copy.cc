@@ -10,9 +10,8 @@
 namespace hwsdup {
 namespace {
 
-const ByteString kBatchFile = "copy.bat";
+const ByteString& kBatchFile = kBatchFileName;
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
-constexpr std::int32_t kBatchChannel = 1;
 
 ByteString doublePercents(const ByteString& path) {
   ByteString out;
@@ -61,9 +60,16 @@ void deriveProjectFolders() {
 NameCheck checkNewProject() {
   if (!fitsInQuotes(sourceEntry().folder) || !fitsInQuotes(run.newFolder))
     return NameCheck::UnusableCharacters;
-  if (nameListed(run.newName) ||
-      sys().pathKind(run.newFolder.c_str()) != PathKind::Missing)
-    return NameCheck::AlreadyUsed;
+  if (nameListed(run.newName)) return NameCheck::AlreadyUsed;
+  switch (sys().pathKind(run.newFolder.c_str())) {
+    case PathKind::Missing:
+      break;
+    case PathKind::Unknown:
+      return NameCheck::LookupFailed;
+    case PathKind::File:
+    case PathKind::Folder:
+      return NameCheck::AlreadyUsed;
+  }
   return NameCheck::Accepted;
 }
 
@@ -100,7 +106,8 @@ bool runShellOpen(const ByteString& file) {
     sys().sleep(kUnwaitedCopyPause);
     return true;
   }
-  return sys().waitForProcess(process);
+  std::uint32_t exitStatus = 0;
+  return sys().waitForProcess(process, &exitStatus);
 }
 
 bool copyProjectFolder() {

@@ -18,7 +18,8 @@ ByteString folderOf(const ByteString& path);
 // Sets workspaceFolder and newFolder from the workspace path and new name.
 void deriveProjectFolders();
 
-enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed };
+// LookupFailed: the system could not tell whether the new folder exists.
+enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, LookupFailed };
 
 // Whether the new project may be made: both folders must be writable as
 // single batch arguments, and neither the new folder nor a project of the

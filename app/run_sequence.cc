@@ -78,6 +78,8 @@ void runDialogue() {
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:
       refuse(kNameInUse, kShortPause);
+    case NameCheck::LookupFailed:
+      failPhase(run.newFolder, kCopyFailed);
     case NameCheck::Accepted:
       break;
   }

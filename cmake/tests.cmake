@@ -54,7 +54,8 @@ if(GTest_FOUND)
   add_library(hwsdup_test_support STATIC
     tests/support/test_support.cc
     tests/support/fault_injection.cc
-    tests/support/small_workspace.cc)
+    tests/support/small_workspace.cc
+    tests/support/crash_states.cc)
   target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
 

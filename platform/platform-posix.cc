@@ -29,7 +29,7 @@
 namespace hwsdup {
 namespace {
 
-bool posixIsLeadByte(unsigned char byte) {
+bool isCp932LeadByte(unsigned char byte) {
   // Code page 932, the code page of the tool's own texts.
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -38,7 +38,7 @@ std::string toPosixPath(const char* path) {
   std::string out;
   for (const char* p = path; *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (posixIsLeadByte(c) && p[1] != '\0') {
+    if (isCp932LeadByte(c) && p[1] != '\0') {
       out.push_back(*p);
       out.push_back(*++p);
     } else {
@@ -56,6 +56,13 @@ std::map<int, FileKey>& heldFiles() {
   return held;
 }
 
+// The read-only attribute of Windows, as the absence of every write bit.
+bool hasNoWriteBits(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (st.st_mode & 0222) == 0;
+}
+
 bool isHeld(const FileKey& key) {
   for (const auto& entry : heldFiles())
     if (entry.second == key) return true;
@@ -68,104 +75,13 @@ bool pathIsHeld(const std::string& path) {
   return isHeld({st.st_dev, st.st_ino});
 }
 
-SysHandle posixGetStdHandle(StdStream stream) {
-  return stream == StdStream::Output ? STDOUT_FILENO : STDIN_FILENO;
-}
-
-SysHandle posixCreateFile(const char* rawPath, std::uint32_t access,
-                          std::uint32_t disposition) {
-  std::string path = toPosixPath(rawPath);
-  bool reading = (access & kGenericRead) != 0;
-  bool writing = (access & kGenericWrite) != 0;
-  if (!reading && !writing) return kInvalidHandle;
-  int flags = O_CLOEXEC | (reading && writing ? O_RDWR
-                           : writing          ? O_WRONLY
-                                              : O_RDONLY);
-  switch (disposition) {
-    case kCreateAlways:
-    case kOpenAlways:
-      flags |= O_CREAT;
-      break;
-    case kOpenExisting:
-      break;
-    default:
-      return kInvalidHandle;
-  }
-  int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return kInvalidHandle;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      isHeld({st.st_dev, st.st_ino})) {
-    ::close(fd);
-    return kInvalidHandle;
-  }
-  // Emptied only once the sharing test has passed, as CREATE_ALWAYS does.
-  if (disposition == kCreateAlways && ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return kInvalidHandle;
-  }
-  heldFiles()[fd] = {st.st_dev, st.st_ino};
-  return fd;
-}
-
-bool posixReadFile(SysHandle h, void* buffer, std::uint32_t count,
-                   std::uint32_t* done) {
-  *done = 0;
-  if (h < 0) return false;
-  ssize_t got;
-  do {
-    got = ::read(static_cast<int>(h), buffer, count);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return false;
-  *done = static_cast<std::uint32_t>(got);
-  return true;
-}
-
-bool posixWriteFile(SysHandle h, const void* data, std::uint32_t count,
-                    std::uint32_t* done) {
-  *done = 0;
-  if (h < 0) return false;
-  const char* p = static_cast<const char*>(data);
-  while (*done < count) {
-    ssize_t put = ::write(static_cast<int>(h), p + *done, count - *done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    *done += static_cast<std::uint32_t>(put);
-  }
-  return true;
-}
-
-std::uint32_t posixSetFilePointer(SysHandle h, std::int32_t distance,
-                                  SeekOrigin origin) {
-  if (h < 0) return kInvalidFilePosition;
-  int whence = origin == SeekOrigin::Begin     ? SEEK_SET
-               : origin == SeekOrigin::Current ? SEEK_CUR
-                                               : SEEK_END;
-  off_t at = ::lseek(static_cast<int>(h), distance, whence);
-  if (at < 0 || at >= static_cast<off_t>(kInvalidFilePosition))
-    return kInvalidFilePosition;
-  return static_cast<std::uint32_t>(at);
-}
-
-std::uint32_t posixGetFileSize(SysHandle h) {
-  struct stat st;
-  if (h < 0 || ::fstat(static_cast<int>(h), &st) != 0 ||
-      st.st_size >= static_cast<off_t>(kInvalidFilePosition))
-    return kInvalidFilePosition;
-  return static_cast<std::uint32_t>(st.st_size);
-}
-
-bool posixCloseHandle(SysHandle h) {
-  if (h < 0) return false;
-  int fd = static_cast<int>(h);
-  heldFiles().erase(fd);
-  return ::close(fd) == 0;
-}
+// CopyFileA keeps the read-only attribute; the system folder copy drops it.
+enum class KeepReadOnly { Yes, No };
 
 // Copies one regular file's bytes and mode; used by CopyFile and by the
 // copy child.
 bool copyFileBytes(const std::string& from, const std::string& to,
-                   bool failIfExists) {
+                   bool failIfExists, KeepReadOnly keepReadOnly) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st;
@@ -175,7 +91,9 @@ bool copyFileBytes(const std::string& from, const std::string& to,
   }
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   if (failIfExists) flags |= O_EXCL;
-  int out = ::open(to.c_str(), flags, st.st_mode & 0777);
+  mode_t mode = st.st_mode & 0777;
+  if (keepReadOnly == KeepReadOnly::No) mode |= S_IWUSR;
+  int out = ::open(to.c_str(), flags, mode);
   if (out < 0) {
     ::close(in);
     return false;
@@ -218,48 +136,6 @@ bool copyFileBytes(const std::string& from, const std::string& to,
   return ok;
 }
 
-bool posixCopyFile(const char* rawFrom, const char* rawTo, bool failIfExists) {
-  std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
-  if (pathIsHeld(from) || pathIsHeld(to)) return false;
-  return copyFileBytes(from, to, failIfExists);
-}
-
-bool posixDeleteFile(const char* rawPath) {
-  std::string path = toPosixPath(rawPath);
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (pathIsHeld(path)) return false;
-  return ::unlink(path.c_str()) == 0;
-}
-
-bool posixMoveFileReplace(const char* rawFrom, const char* rawTo) {
-  std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
-  if (pathIsHeld(from) || pathIsHeld(to)) return false;
-  struct stat st;
-  if (::stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  // Make the new name durable, as MOVEFILE_WRITE_THROUGH does.
-  std::size_t slash = to.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
-PathKind posixPathKind(const char* rawPath) {
-  std::string path = toPosixPath(rawPath);
-  struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
-  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
-}
-
-bool posixCreateFolder(const char* rawPath) {
-  return ::mkdir(toPosixPath(rawPath).c_str(), 0777) == 0;
-}
-
 bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
   entries->clear();
   DIR* dir = ::opendir(path.c_str());
@@ -279,10 +155,6 @@ bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
   }
   ::closedir(dir);
   return true;
-}
-
-bool posixListFolder(const char* rawPath, std::vector<FolderEntry>* entries) {
-  return listFolderAt(toPosixPath(rawPath), entries);
 }
 
 bool makeFolders(const std::string& path) {
@@ -316,13 +188,213 @@ int runCopyBatch(const std::string& batchPath) {
   int status = 0;
   for (const FolderEntry& entry : entries) {
     if (entry.isFolder || entry.leftOutByCopy) continue;
-    if (!copyFileBytes(from + "/" + entry.name, to + "/" + entry.name, false))
+    if (!copyFileBytes(from + "/" + entry.name, to + "/" + entry.name, false,
+                       KeepReadOnly::No))
       status = 4;
   }
   return status;
 }
 
-bool posixShellOpen(const char* rawFile, SysHandle* process) {
+}  // namespace
+
+namespace backend {
+
+SysHandle getStdHandle(StdStream stream) {
+  return stream == StdStream::Output ? STDOUT_FILENO : STDIN_FILENO;
+}
+
+SysHandle createFile(const char* rawPath, std::uint32_t access,
+                          std::uint32_t disposition) {
+  std::string path = toPosixPath(rawPath);
+  bool reading = (access & kGenericRead) != 0;
+  bool writing = (access & kGenericWrite) != 0;
+  if (!reading && !writing) return kInvalidHandle;
+  int flags = O_CLOEXEC | (reading && writing ? O_RDWR
+                           : writing          ? O_WRONLY
+                                              : O_RDONLY);
+  switch (disposition) {
+    case kCreateNew:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case kCreateAlways:
+    case kOpenAlways:
+      flags |= O_CREAT;
+      break;
+    case kOpenExisting:
+      break;
+    default:
+      return kInvalidHandle;
+  }
+  // A read-only file cannot be opened for writing, not even by root.
+  if (writing && hasNoWriteBits(path)) return kInvalidHandle;
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return kInvalidHandle;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      isHeld({st.st_dev, st.st_ino})) {
+    ::close(fd);
+    return kInvalidHandle;
+  }
+  // Emptied only once the sharing test has passed, as CREATE_ALWAYS does.
+  if (disposition == kCreateAlways && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return kInvalidHandle;
+  }
+  heldFiles()[fd] = {st.st_dev, st.st_ino};
+  return fd;
+}
+
+bool readFile(SysHandle h, void* buffer, std::uint32_t count,
+                   std::uint32_t* done) {
+  *done = 0;
+  if (h < 0) return false;
+  ssize_t got;
+  do {
+    got = ::read(static_cast<int>(h), buffer, count);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return false;
+  *done = static_cast<std::uint32_t>(got);
+  return true;
+}
+
+bool writeFile(SysHandle h, const void* data, std::uint32_t count,
+                    std::uint32_t* done) {
+  *done = 0;
+  if (h < 0) return false;
+  const char* p = static_cast<const char*>(data);
+  while (*done < count) {
+    ssize_t put = ::write(static_cast<int>(h), p + *done, count - *done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    *done += static_cast<std::uint32_t>(put);
+  }
+  return true;
+}
+
+std::uint32_t setFilePointer(SysHandle h, std::int32_t distance,
+                                  SeekOrigin origin) {
+  if (h < 0) return kInvalidFilePosition;
+  int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+               : origin == SeekOrigin::Current ? SEEK_CUR
+                                               : SEEK_END;
+  off_t at = ::lseek(static_cast<int>(h), distance, whence);
+  if (at < 0 || at >= static_cast<off_t>(kInvalidFilePosition))
+    return kInvalidFilePosition;
+  return static_cast<std::uint32_t>(at);
+}
+
+std::uint32_t getFileSize(SysHandle h) {
+  struct stat st;
+  if (h < 0 || ::fstat(static_cast<int>(h), &st) != 0 ||
+      st.st_size >= static_cast<off_t>(kInvalidFilePosition))
+    return kInvalidFilePosition;
+  return static_cast<std::uint32_t>(st.st_size);
+}
+
+bool flushFile(SysHandle h) {
+  if (h < 0) return false;
+  int result;
+  do {
+    result = ::fsync(static_cast<int>(h));
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool closeHandle(SysHandle h) {
+  if (h < 0) return false;
+  int fd = static_cast<int>(h);
+  heldFiles().erase(fd);
+  return ::close(fd) == 0;
+}
+
+bool copyFile(const char* rawFrom, const char* rawTo, bool failIfExists) {
+  std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
+  if (pathIsHeld(from) || pathIsHeld(to) || hasNoWriteBits(to)) return false;
+  return copyFileBytes(from, to, failIfExists, KeepReadOnly::Yes);
+}
+
+bool deleteFile(const char* rawPath) {
+  std::string path = toPosixPath(rawPath);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (pathIsHeld(path) || hasNoWriteBits(path)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool moveFileReplace(const char* rawFrom, const char* rawTo) {
+  std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
+  if (pathIsHeld(from) || pathIsHeld(to) || hasNoWriteBits(to)) return false;
+  struct stat st;
+  if (::stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  // Make the new name durable, as MOVEFILE_WRITE_THROUGH does.
+  std::size_t slash = to.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+PathKind pathKind(const char* rawPath) {
+  std::string path = toPosixPath(rawPath);
+  struct stat st;
+  if (path.empty()) return PathKind::Missing;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing
+                                               : PathKind::Unknown;
+  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+bool isReadOnly(const char* rawPath) {
+  return hasNoWriteBits(toPosixPath(rawPath));
+}
+
+bool fullPathName(const char* rawPath, std::string* full) {
+  std::string path = toPosixPath(rawPath);
+  if (path.empty()) return false;
+  if (path[0] != '/') {
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return false;
+    path = std::string(cwd) + "/" + path;
+  }
+  // "." and ".." are resolved by name, as GetFullPathNameA does.
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  bool endsInSeparator = path.back() == '/';
+  if (out.empty() || endsInSeparator) out += "/";
+  *full = out;
+  return true;
+}
+
+bool removeFolder(const char* rawPath) {
+  return ::rmdir(toPosixPath(rawPath).c_str()) == 0;
+}
+
+bool createFolder(const char* rawPath) {
+  return ::mkdir(toPosixPath(rawPath).c_str(), 0777) == 0;
+}
+
+bool listFolder(const char* rawPath, std::vector<FolderEntry>* entries) {
+  return listFolderAt(toPosixPath(rawPath), entries);
+}
+
+bool shellOpen(const char* rawFile, SysHandle* process) {
   *process = kInvalidHandle;
   std::string file = toPosixPath(rawFile);
   if (::access(file.c_str(), R_OK) != 0) return false;
@@ -334,29 +406,33 @@ bool posixShellOpen(const char* rawFile, SysHandle* process) {
   return true;
 }
 
-bool posixWaitForProcess(SysHandle process) {
+bool waitForProcess(SysHandle process, std::uint32_t* exitStatus) {
+  *exitStatus = 0;
   if (process <= 0) return false;
   int status = 0;
   pid_t done;
   do {
     done = ::waitpid(static_cast<pid_t>(process), &status, 0);
   } while (done < 0 && errno == EINTR);
-  return done == static_cast<pid_t>(process);
+  if (done != static_cast<pid_t>(process)) return false;
+  *exitStatus = WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status))
+                                  : 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+  return true;
 }
 
-void posixSleep(std::uint32_t milliseconds) {
+void sleep(std::uint32_t milliseconds) {
   struct timespec left = {static_cast<time_t>(milliseconds / 1000),
                           static_cast<long>(milliseconds % 1000) * 1000000L};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
 
-void posixExitProcess(std::uint32_t code) {
+void exitProcess(std::uint32_t code) {
   std::fflush(nullptr);
   std::exit(static_cast<int>(code));
 }
 
-int posixCompareString(const char* left, int leftLength, const char* right,
+int compareString(const char* left, int leftLength, const char* right,
                        int rightLength) {
   if (leftLength < 0 || rightLength < 0) return 0;
   int common = leftLength < rightLength ? leftLength : rightLength;
@@ -369,29 +445,22 @@ int posixCompareString(const char* left, int leftLength, const char* right,
   return leftLength < rightLength ? 1 : 3;
 }
 
-void posixCharUpper(char* text) {
+void charUpper(char* text) {
   for (char* p = text; *p; ++p)
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
-int posixFormatInteger(char* out, const char* format, std::int32_t value) {
+int formatInteger(char* out, const char* format, std::int32_t value) {
   // wsprintfA writes at most 1024 bytes.
   return std::snprintf(out, 1024, format, static_cast<int>(value));
 }
 
-}  // namespace
+bool isLeadByte(unsigned char byte) { return isCp932LeadByte(byte); }
+
+}  // namespace backend
 
 const SystemCalls& nativeSystemCalls() {
-  static const SystemCalls calls = {
-      posixGetStdHandle,    posixCreateFile,     posixReadFile,
-      posixWriteFile,       posixSetFilePointer, posixGetFileSize,
-      posixCloseHandle,     posixCopyFile,       posixDeleteFile,
-      posixMoveFileReplace, posixPathKind,       posixCreateFolder,
-      posixListFolder,
-      posixShellOpen,       posixWaitForProcess, posixSleep,
-      posixExitProcess,     posixCompareString,  posixCharUpper,
-      posixFormatInteger,   posixIsLeadByte,
-  };
+  static const SystemCalls calls = {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)};
   return calls;
 }
 

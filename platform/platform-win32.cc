@@ -13,22 +13,27 @@
 namespace hwsdup {
 namespace {
 
+
 HANDLE toHandle(SysHandle h) { return reinterpret_cast<HANDLE>(h); }
 SysHandle fromHandle(HANDLE h) { return reinterpret_cast<SysHandle>(h); }
 
-SysHandle winGetStdHandle(StdStream stream) {
+}  // namespace
+
+namespace backend {
+
+SysHandle getStdHandle(StdStream stream) {
   return fromHandle(GetStdHandle(stream == StdStream::Output
                                      ? STD_OUTPUT_HANDLE
                                      : STD_INPUT_HANDLE));
 }
 
-SysHandle winCreateFile(const char* path, std::uint32_t access,
+SysHandle createFile(const char* path, std::uint32_t access,
                         std::uint32_t disposition) {
   return fromHandle(CreateFileA(path, access, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool winReadFile(SysHandle h, void* buffer, std::uint32_t count,
+bool readFile(SysHandle h, void* buffer, std::uint32_t count,
                  std::uint32_t* done) {
   DWORD got = 0;
   BOOL ok = ReadFile(toHandle(h), buffer, count, &got, nullptr);
@@ -36,7 +41,7 @@ bool winReadFile(SysHandle h, void* buffer, std::uint32_t count,
   return ok != FALSE;
 }
 
-bool winWriteFile(SysHandle h, const void* data, std::uint32_t count,
+bool writeFile(SysHandle h, const void* data, std::uint32_t count,
                   std::uint32_t* done) {
   DWORD put = 0;
   BOOL ok = WriteFile(toHandle(h), data, count, &put, nullptr);
@@ -44,42 +49,73 @@ bool winWriteFile(SysHandle h, const void* data, std::uint32_t count,
   return ok != FALSE;
 }
 
-std::uint32_t winSetFilePointer(SysHandle h, std::int32_t distance,
+std::uint32_t setFilePointer(SysHandle h, std::int32_t distance,
                                 SeekOrigin origin) {
   return SetFilePointer(toHandle(h), distance, nullptr,
                         static_cast<DWORD>(origin));
 }
 
-std::uint32_t winGetFileSize(SysHandle h) {
+std::uint32_t getFileSize(SysHandle h) {
   return GetFileSize(toHandle(h), nullptr);
 }
 
-bool winCloseHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
+bool flushFile(SysHandle h) { return FlushFileBuffers(toHandle(h)) != FALSE; }
 
-bool winCopyFile(const char* from, const char* to, bool failIfExists) {
+bool closeHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
+
+bool copyFile(const char* from, const char* to, bool failIfExists) {
   return CopyFileA(from, to, failIfExists ? TRUE : FALSE) != FALSE;
 }
 
-bool winDeleteFile(const char* path) { return DeleteFileA(path) != FALSE; }
+bool deleteFile(const char* path) { return DeleteFileA(path) != FALSE; }
 
-bool winMoveFileReplace(const char* from, const char* to) {
+bool moveFileReplace(const char* from, const char* to) {
   return MoveFileExA(from, to,
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
          FALSE;
 }
 
-PathKind winPathKind(const char* path) {
+PathKind pathKind(const char* path) {
   DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // A name that cannot exist is missing too; anything else (a refused
+    // lookup, an unreachable share) leaves it unknown.
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_INVALID_NAME:
+      case ERROR_BAD_PATHNAME:
+      case ERROR_INVALID_DRIVE:
+        return PathKind::Missing;
+      default:
+        return PathKind::Unknown;
+    }
+  }
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder
                                                  : PathKind::File;
 }
 
-bool winCreateFolder(const char* path) {
+bool isReadOnly(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool fullPathName(const char* path, std::string* full) {
+  char buffer[MAX_PATH * 4];
+  DWORD length = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
+  if (length == 0 || length >= sizeof buffer) return false;
+  full->assign(buffer, length);
+  return true;
+}
+
+bool removeFolder(const char* path) { return RemoveDirectoryA(path) != FALSE; }
+
+bool createFolder(const char* path) {
   return CreateDirectoryA(path, nullptr) != FALSE;
 }
 
-bool winListFolder(const char* path, std::vector<FolderEntry>* entries) {
+bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
   entries->clear();
   std::string pattern = path;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
@@ -107,7 +143,7 @@ bool winListFolder(const char* path, std::vector<FolderEntry>* entries) {
   return complete;
 }
 
-bool winShellOpen(const char* file, SysHandle* process) {
+bool shellOpen(const char* file, SysHandle* process) {
   SHELLEXECUTEINFOA info = {};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
@@ -122,44 +158,40 @@ bool winShellOpen(const char* file, SysHandle* process) {
   return true;
 }
 
-bool winWaitForProcess(SysHandle process) {
-  bool waited = WaitForSingleObject(toHandle(process), INFINITE) ==
-                WAIT_OBJECT_0;
+bool waitForProcess(SysHandle process, std::uint32_t* exitStatus) {
+  *exitStatus = 0;
+  if (process == kInvalidHandle || process == 0) return false;
+  DWORD status = 0;
+  bool waited =
+      WaitForSingleObject(toHandle(process), INFINITE) == WAIT_OBJECT_0 &&
+      GetExitCodeProcess(toHandle(process), &status) != FALSE;
   CloseHandle(toHandle(process));
+  *exitStatus = status;
   return waited;
 }
 
-void winSleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
+void sleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
-void winExitProcess(std::uint32_t code) { ExitProcess(code); }
+void exitProcess(std::uint32_t code) { ExitProcess(code); }
 
-int winCompareString(const char* left, int leftLength, const char* right,
+int compareString(const char* left, int leftLength, const char* right,
                      int rightLength) {
   return CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, left, leftLength, right,
                         rightLength);
 }
 
-void winCharUpper(char* text) { CharUpperA(text); }
+void charUpper(char* text) { CharUpperA(text); }
 
-int winFormatInteger(char* out, const char* format, std::int32_t value) {
+int formatInteger(char* out, const char* format, std::int32_t value) {
   return wsprintfA(out, format, static_cast<int>(value));
 }
 
-bool winIsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
-}  // namespace
+}  // namespace backend
 
 const SystemCalls& nativeSystemCalls() {
-  static const SystemCalls calls = {
-      winGetStdHandle,   winCreateFile,      winReadFile,
-      winWriteFile,      winSetFilePointer,  winGetFileSize,
-      winCloseHandle,    winCopyFile,        winDeleteFile,
-      winMoveFileReplace, winPathKind,       winCreateFolder,
-      winListFolder,
-      winShellOpen,      winWaitForProcess,  winSleep,
-      winExitProcess,    winCompareString,   winCharUpper,
-      winFormatInteger,  winIsLeadByte,
-  };
+  static const SystemCalls calls = {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)};
   return calls;
 }
 

@@ -1,10 +1,13 @@
 // The one door to the operating system.
 //
-// Every system service the tool uses is an entry of SystemCalls. Each OS has
-// one backend file (platform-win32.cc, platform-posix.cc) that fills the
-// table with its own functions. The rest of the program calls sys().X(...)
-// and never includes an OS header. Tests replace single entries of the live
-// table to fake the console, skip real sleeps or make any call fail.
+// Every system service the tool uses is an entry of SystemCalls, and every
+// entry is named once, in HWSDUP_SYSTEM_CALLS below. The struct, both
+// backends' tables and the tests' fault wrappers are all made from that one
+// list. Each OS has one backend file (platform-win32.cc, platform-posix.cc)
+// that defines one function per entry, under the entry's own name. The rest
+// of the program calls sys().X(...) and never includes an OS header. Tests
+// replace single entries of the live table to fake the console, skip real
+// sleeps or make any call fail.
 #ifndef HWSDUP_PLATFORM_PLATFORM_H
 #define HWSDUP_PLATFORM_PLATFORM_H
 
@@ -21,11 +24,14 @@ constexpr SysHandle kInvalidHandle = -1;
 
 enum class StdStream { Output, Input };
 enum class SeekOrigin : std::uint32_t { Begin = 0, Current = 1, End = 2 };
-enum class PathKind { Missing, File, Folder };
+// Unknown: the system could not tell (a refused lookup, a broken medium);
+// such a path is neither free to use nor known to be there.
+enum class PathKind { Missing, File, Folder, Unknown };
 
 // The access and creation values of CreateFileA, under their Win32 meaning.
 constexpr std::uint32_t kGenericRead = 0x80000000u;
 constexpr std::uint32_t kGenericWrite = 0x40000000u;
+constexpr std::uint32_t kCreateNew = 1;  // fails when the file exists
 constexpr std::uint32_t kCreateAlways = 2;
 constexpr std::uint32_t kOpenExisting = 3;
 constexpr std::uint32_t kOpenAlways = 4;
@@ -40,58 +46,110 @@ struct FolderEntry {
   bool leftOutByCopy = false;
 };
 
+// X(kind, result, name, parameters, arguments, failure result)
+//
+// kind is Fallible for calls that can fail, Infallible for those that have
+// no failure to give (sleeping, ending the process, the locale helpers);
+// the failure result is what a failed call returns.
+//
+// The notes on each call:
+// - createFile opens with no sharing: while a handle holds a file, every
+//   other open of it (and a copy, move or delete of it) fails.
+// - setFilePointer and getFileSize return kInvalidFilePosition on failure.
+// - flushFile puts the bytes written so far on the medium (FlushFileBuffers).
+// - moveFileReplace puts `from` in the place of `to` in one step, replacing
+//   it, and makes the new name durable.
+// - createFolder creates one folder, whose parent must exist; it fails
+//   when the folder exists. removeFolder removes an empty folder.
+// - isReadOnly: whether the file carries the read-only attribute.
+// - fullPathName: the absolute form of a path (GetFullPathNameA).
+// - shellOpen has the system shell open a file with the verb "open" in a
+//   normal window. On success *process is the started process, or
+//   kInvalidHandle when the shell gives none.
+// - waitForProcess waits for a process from shellOpen to end, gives its
+//   exit status and releases its handle. An invalid handle is a failure.
+// - compareString is CompareStringA with the system locale: 1, 2 or 3.
+// - charUpper is CharUpperA on a zero-terminated text, in place.
+// - formatInteger is wsprintfA with one integer argument.
+// - isLeadByte: whether a byte starts a double-byte character in the ANSI
+//   code page.
+#define HWSDUP_SYSTEM_CALLS(X)                                                 \
+  X(Fallible, SysHandle, getStdHandle, (StdStream stream), (stream),           \
+    kInvalidHandle)                                                            \
+  X(Fallible, SysHandle, createFile,                                           \
+    (const char* path, std::uint32_t access, std::uint32_t disposition),       \
+    (path, access, disposition), kInvalidHandle)                               \
+  X(Fallible, bool, readFile,                                                  \
+    (SysHandle handle, void* buffer, std::uint32_t count, std::uint32_t* done),\
+    (handle, buffer, count, done), false)                                      \
+  X(Fallible, bool, writeFile,                                                 \
+    (SysHandle handle, const void* data, std::uint32_t count,                  \
+     std::uint32_t* done),                                                     \
+    (handle, data, count, done), false)                                        \
+  X(Fallible, bool, flushFile, (SysHandle handle), (handle), false)            \
+  X(Fallible, std::uint32_t, setFilePointer,                                   \
+    (SysHandle handle, std::int32_t distance, SeekOrigin origin),              \
+    (handle, distance, origin), kInvalidFilePosition)                          \
+  X(Fallible, std::uint32_t, getFileSize, (SysHandle handle), (handle),        \
+    kInvalidFilePosition)                                                      \
+  X(Fallible, bool, closeHandle, (SysHandle handle), (handle), false)          \
+  X(Fallible, bool, copyFile,                                                  \
+    (const char* from, const char* to, bool failIfExists),                     \
+    (from, to, failIfExists), false)                                           \
+  X(Fallible, bool, deleteFile, (const char* path), (path), false)             \
+  X(Fallible, bool, moveFileReplace, (const char* from, const char* to),       \
+    (from, to), false)                                                         \
+  X(Fallible, PathKind, pathKind, (const char* path), (path),                  \
+    PathKind::Unknown)                                                         \
+  X(Fallible, bool, isReadOnly, (const char* path), (path), false)             \
+  X(Fallible, bool, fullPathName, (const char* path, std::string* full),       \
+    (path, full), false)                                                       \
+  X(Fallible, bool, createFolder, (const char* path), (path), false)           \
+  X(Fallible, bool, removeFolder, (const char* path), (path), false)           \
+  X(Fallible, bool, listFolder,                                                \
+    (const char* path, std::vector<FolderEntry>* entries), (path, entries),    \
+    false)                                                                     \
+  X(Fallible, bool, shellOpen, (const char* file, SysHandle* process),         \
+    (file, process), false)                                                    \
+  X(Fallible, bool, waitForProcess,                                            \
+    (SysHandle process, std::uint32_t* exitStatus), (process, exitStatus),     \
+    false)                                                                     \
+  X(Infallible, void, sleep, (std::uint32_t milliseconds), (milliseconds),     \
+    void())                                                                    \
+  X(Infallible, void, exitProcess, (std::uint32_t code), (code), void())       \
+  X(Fallible, int, compareString,                                              \
+    (const char* left, int leftLength, const char* right, int rightLength),    \
+    (left, leftLength, right, rightLength), 0)                                 \
+  X(Infallible, void, charUpper, (char* text), (text), void())                 \
+  X(Infallible, int, formatInteger,                                            \
+    (char* out, const char* format, std::int32_t value),                       \
+    (out, format, value), 0)                                                   \
+  X(Infallible, bool, isLeadByte, (unsigned char byte), (byte), false)
+
 struct SystemCalls {
-  SysHandle (*getStdHandle)(StdStream stream);
-
-  // Opens with no sharing: while a handle holds a file, every other open of
-  // it (and a copy, move or delete of it) fails.
-  SysHandle (*createFile)(const char* path, std::uint32_t access,
-                          std::uint32_t disposition);
-  bool (*readFile)(SysHandle handle, void* buffer, std::uint32_t count,
-                   std::uint32_t* done);
-  bool (*writeFile)(SysHandle handle, const void* data, std::uint32_t count,
-                    std::uint32_t* done);
-  // Returns the new position, or kInvalidFilePosition.
-  std::uint32_t (*setFilePointer)(SysHandle handle, std::int32_t distance,
-                                  SeekOrigin origin);
-  // Returns the size, or kInvalidFilePosition.
-  std::uint32_t (*getFileSize)(SysHandle handle);
-  bool (*closeHandle)(SysHandle handle);
-
-  bool (*copyFile)(const char* from, const char* to, bool failIfExists);
-  bool (*deleteFile)(const char* path);
-  // Puts `from` in the place of `to` in one step, replacing it.
-  bool (*moveFileReplace)(const char* from, const char* to);
-  PathKind (*pathKind)(const char* path);
-  // Creates one folder; its parent must exist.
-  bool (*createFolder)(const char* path);
-  bool (*listFolder)(const char* path, std::vector<FolderEntry>* entries);
-
-  // Has the system shell open a file with the verb "open" in a normal
-  // window. On success *process is the started process, or kInvalidHandle
-  // when the shell gives none.
-  bool (*shellOpen)(const char* file, SysHandle* process);
-  // Waits for a process from shellOpen to end and releases its handle.
-  bool (*waitForProcess)(SysHandle process);
-
-  void (*sleep)(std::uint32_t milliseconds);
-  void (*exitProcess)(std::uint32_t code);
-
-  // CompareStringA with the system locale: 1, 2 or 3, and 0 on failure.
-  int (*compareString)(const char* left, int leftLength, const char* right,
-                       int rightLength);
-  // CharUpperA on a zero-terminated text, in place.
-  void (*charUpper)(char* text);
-  // wsprintfA with one integer argument; returns the length written.
-  int (*formatInteger)(char* out, const char* format, std::int32_t value);
-  // Whether a byte starts a double-byte character in the ANSI code page.
-  bool (*isLeadByte)(unsigned char byte);
+#define HWSDUP_CALL_ENTRY(kind, result, name, parameters, arguments, failure) \
+  result(*name) parameters;
+  HWSDUP_SYSTEM_CALLS(HWSDUP_CALL_ENTRY)
+#undef HWSDUP_CALL_ENTRY
 };
+
+// The names of the entries, in the order of the list, and their count.
+extern const char* const kSystemCallNames[];
+extern const int kSystemCallCount;
 
 // The table every call goes through.
 SystemCalls& sys();
 // The backend's own functions, for restoring the table or forwarding to.
 const SystemCalls& nativeSystemCalls();
+
+// For the backends: each defines its functions in a namespace `backend`,
+// one per entry and under the entry's name, and builds its table as
+//   {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)}
+// so that the order comes from the list and a missing or mistyped function
+// does not compile.
+#define HWSDUP_BACKEND_ENTRY(kind, result, name, parameters, arguments, \
+                             failure)                                    \
+  backend::name,
 
 }  // namespace hwsdup
 

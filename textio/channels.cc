@@ -121,6 +121,10 @@ bool openChannel(const ByteString& name, std::int32_t mode,
       access = kGenericWrite;
       disposition = kOpenAlways;
       break;
+    case kCreateExclusive:
+      access = kGenericWrite;
+      disposition = kCreateNew;
+      break;
     default:
       break;
   }
@@ -162,6 +166,13 @@ std::int32_t atEndOfChannel(std::int32_t channel) {
                        SeekOrigin::Begin);
   if (current != kInvalidFilePosition) current -= unreadBytes(*slot);
   return current >= end ? -1 : 0;
+}
+
+bool flushChannel(std::int32_t channel) {
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot) return false;
+  flushWrites(*slot);
+  return !slot->writeFailed && sys().flushFile(slot->handle);
 }
 
 bool closeChannel(std::int32_t channel) {

@@ -15,6 +15,7 @@ enum OpenMode : std::int32_t {
   kRead = 1,         // the file must exist
   kCreateWrite = 2,  // create, or empty an existing file
   kAppend = 3,       // open or create, position at the end
+  kCreateExclusive = 4,  // create; fails when the file exists (a lock file)
 };
 
 constexpr std::int32_t kFirstChannel = 1;
@@ -29,6 +30,9 @@ bool openChannel(const ByteString& name, std::int32_t mode,
 // Writes the bytes at the current position. The channel may hold them back
 // until it is closed; false once any write of the channel has failed.
 bool writeChannel(std::int32_t channel, const ByteString& text);
+// Hands every byte written so far to the system and has it put them on the
+// medium. False when a write of the channel has failed or the flush did.
+bool flushChannel(std::int32_t channel);
 // 0 while there is more to read, -1 at or past the end.
 std::int32_t atEndOfChannel(std::int32_t channel);
 // Closes the file and empties the slot; an empty slot is left alone. False

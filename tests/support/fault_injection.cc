@@ -3,134 +3,141 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/platform.h"
-
 namespace hwsdup {
 namespace testing_support {
 namespace {
 
 SystemCalls inner;
+FaultPlan plan;
 long callCount = 0;
-long failingCall = 0;
-FaultAction failingAction = FaultAction::Fail;
+long matchingCount = 0;
+std::map<std::string, long> callsByName;
 std::string failedName;
 SysHandle failedOn = kInvalidHandle;
 
-// Counts one call; true when this call is to fail.
-bool fails(const char* name) {
-  if (++callCount != failingCall) return false;
-  failedName = name;
-  if (failingAction == FaultAction::Kill) {
+enum class Verdict { Pass, Fail, ShortWrite };
+
+// Counts one call and says what it is to do.
+Verdict decide(const char* name) {
+  ++callCount;
+  ++callsByName[name];
+  if (!plan.callName.empty() && plan.callName != name) return Verdict::Pass;
+  ++matchingCount;
+  bool hit = plan.failAt > 0 && (plan.persist ? matchingCount >= plan.failAt
+                                              : matchingCount == plan.failAt);
+  if (!hit) return Verdict::Pass;
+  if (failedName.empty()) failedName = name;
+  switch (plan.action) {
+    case FaultAction::Kill:
 #ifdef SIGKILL
-    std::raise(SIGKILL);
+      std::raise(SIGKILL);
 #endif
-    std::_Exit(137);
+      std::_Exit(137);
+    case FaultAction::ShortWrite:
+      return Verdict::ShortWrite;
+    case FaultAction::Fail:
+      break;
   }
-  return true;
+  return Verdict::Fail;
 }
 
-SysHandle getStdHandle(StdStream stream) {
-  return fails("getStdHandle") ? kInvalidHandle : inner.getStdHandle(stream);
+// A failed call leaves its outputs as the real failing call does: nothing
+// read, no process, no entries.
+template <class T>
+void clearOutput(T&&) {}
+void clearOutput(std::uint32_t* out) { *out = 0; }
+void clearOutput(SysHandle* out) { *out = kInvalidHandle; }
+void clearOutput(std::vector<FolderEntry>* out) { out->clear(); }
+void clearOutput(std::string* out) { out->clear(); }
+template <class... Args>
+void clearOutputs(Args... args) {
+  (clearOutput(args), ...);
 }
-SysHandle createFile(const char* path, std::uint32_t access, std::uint32_t disposition) {
-  return fails("createFile") ? kInvalidHandle : inner.createFile(path, access, disposition);
+
+template <class T>
+void noteHandle(T) {}
+void noteHandle(SysHandle handle) { failedOn = handle; }
+template <class First, class... Rest>
+void noteFirstHandle(First first, Rest...) {
+  noteHandle(first);
 }
-bool readFile(SysHandle h, void* buffer, std::uint32_t count, std::uint32_t* done) {
-  if (fails("readFile")) {
-    failedOn = h;
-    *done = 0;
-    return false;
+inline void noteFirstHandle() {}
+
+namespace wrapped {
+
+#define HWSDUP_WRAP_Fallible(result, name, parameters, arguments, failure) \
+  result name parameters {                                                  \
+    if (decide(#name) == Verdict::Pass) return inner.name arguments;        \
+    noteFirstHandle arguments;                                              \
+    clearOutputs arguments;                                                 \
+    return failure;                                                         \
   }
-  return inner.readFile(h, buffer, count, done);
-}
-bool writeFile(SysHandle h, const void* data, std::uint32_t count, std::uint32_t* done) {
-  if (fails("writeFile")) {
-    failedOn = h;
-    *done = 0;
-    return false;
+#define HWSDUP_WRAP_Infallible(result, name, parameters, arguments, failure)
+#define HWSDUP_WRAP(kind, result, name, parameters, arguments, failure) \
+  HWSDUP_WRAP_##kind(result, name, parameters, arguments, failure)
+HWSDUP_SYSTEM_CALLS(HWSDUP_WRAP)
+#undef HWSDUP_WRAP
+#undef HWSDUP_WRAP_Infallible
+#undef HWSDUP_WRAP_Fallible
+
+// A write may also come up short: half the bytes reach the file, and the
+// call says so.
+bool writeFileWithShortWrites(SysHandle handle, const void* data,
+                              std::uint32_t count, std::uint32_t* done) {
+  switch (decide("writeFile")) {
+    case Verdict::Pass:
+      return inner.writeFile(handle, data, count, done);
+    case Verdict::ShortWrite:
+      failedOn = handle;
+      return inner.writeFile(handle, data, count / 2, done);
+    case Verdict::Fail:
+      break;
   }
-  return inner.writeFile(h, data, count, done);
+  failedOn = handle;
+  *done = 0;
+  return false;
 }
-std::uint32_t setFilePointer(SysHandle h, std::int32_t distance, SeekOrigin origin) {
-  return fails("setFilePointer") ? kInvalidFilePosition
-                                 : inner.setFilePointer(h, distance, origin);
-}
-std::uint32_t getFileSize(SysHandle h) {
-  return fails("getFileSize") ? kInvalidFilePosition : inner.getFileSize(h);
-}
-bool closeHandle(SysHandle h) {
-  // A close that reports failure has still given the handle up.
-  bool failing = fails("closeHandle");
-  bool closed = inner.closeHandle(h);
+
+// A close that reports failure has still given the handle up.
+bool closeHandleThatReleases(SysHandle handle) {
+  bool failing = decide("closeHandle") != Verdict::Pass;
+  bool closed = inner.closeHandle(handle);
   return closed && !failing;
 }
-bool copyFile(const char* from, const char* to, bool failIfExists) {
-  return !fails("copyFile") && inner.copyFile(from, to, failIfExists);
-}
-bool deleteFile(const char* path) {
-  return !fails("deleteFile") && inner.deleteFile(path);
-}
-bool moveFileReplace(const char* from, const char* to) {
-  return !fails("moveFileReplace") && inner.moveFileReplace(from, to);
-}
-PathKind pathKind(const char* path) {
-  return fails("pathKind") ? PathKind::Missing : inner.pathKind(path);
-}
-bool createFolder(const char* path) {
-  return !fails("createFolder") && inner.createFolder(path);
-}
-bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
-  if (fails("listFolder")) {
-    entries->clear();
-    return false;
-  }
-  return inner.listFolder(path, entries);
-}
-bool shellOpen(const char* file, SysHandle* process) {
-  if (fails("shellOpen")) {
-    *process = kInvalidHandle;
-    return false;
-  }
-  return inner.shellOpen(file, process);
-}
-bool waitForProcess(SysHandle process) {
-  return !fails("waitForProcess") && inner.waitForProcess(process);
-}
-int compareString(const char* left, int leftLength, const char* right, int rightLength) {
-  return fails("compareString") ? 0 : inner.compareString(left, leftLength, right, rightLength);
-}
 
+}  // namespace wrapped
 }  // namespace
 
-void injectFault(long failAt, FaultAction action) {
+void injectFault(const FaultPlan& wanted) {
   SystemCalls& live = sys();
   inner = live;
+  plan = wanted;
   callCount = 0;
-  failingCall = failAt;
-  failingAction = action;
+  matchingCount = 0;
+  callsByName.clear();
   failedName.clear();
   failedOn = kInvalidHandle;
-  live.getStdHandle = getStdHandle;
-  live.createFile = createFile;
-  live.readFile = readFile;
-  live.writeFile = writeFile;
-  live.setFilePointer = setFilePointer;
-  live.getFileSize = getFileSize;
-  live.closeHandle = closeHandle;
-  live.copyFile = copyFile;
-  live.deleteFile = deleteFile;
-  live.moveFileReplace = moveFileReplace;
-  live.pathKind = pathKind;
-  live.createFolder = createFolder;
-  live.listFolder = listFolder;
-  live.shellOpen = shellOpen;
-  live.waitForProcess = waitForProcess;
-  live.compareString = compareString;
-  // Sleeping, ending the process, upper-casing, formatting and the lead-byte
-  // test have no failure to give.
+#define HWSDUP_INSTALL_Fallible(name) live.name = wrapped::name;
+#define HWSDUP_INSTALL_Infallible(name)
+#define HWSDUP_INSTALL(kind, result, name, parameters, arguments, failure) \
+  HWSDUP_INSTALL_##kind(name)
+  HWSDUP_SYSTEM_CALLS(HWSDUP_INSTALL)
+#undef HWSDUP_INSTALL
+#undef HWSDUP_INSTALL_Infallible
+#undef HWSDUP_INSTALL_Fallible
+  live.writeFile = wrapped::writeFileWithShortWrites;
+  live.closeHandle = wrapped::closeHandleThatReleases;
+}
+
+void injectFault(long failAt, FaultAction action) {
+  FaultPlan wanted;
+  wanted.failAt = failAt;
+  wanted.action = action;
+  injectFault(wanted);
 }
 
 long countedCalls() { return callCount; }
+const std::map<std::string, long>& countedCallsByName() { return callsByName; }
 std::string failedCall() { return failedName; }
 SysHandle failedHandle() { return failedOn; }
 

@@ -1,8 +1,10 @@
-// Counting every system call of the live table, and making one of them fail
-// as the real call fails.
+// Counting every system call of the live table, and making calls fail as
+// the real calls fail: by number, by entry name, once or from then on, or
+// as a short write.
 #ifndef HWSDUP_TESTS_SUPPORT_FAULT_INJECTION_H
 #define HWSDUP_TESTS_SUPPORT_FAULT_INJECTION_H
 
+#include <map>
 #include <string>
 
 #include "platform/platform.h"
@@ -11,18 +13,31 @@ namespace hwsdup {
 namespace testing_support {
 
 enum class FaultAction {
-  Fail,  // the call gives its failure result and does nothing
-  Kill,  // the process is killed in the call
+  Fail,        // the call gives its failure result and does nothing
+  Kill,        // the process is killed in the call
+  ShortWrite,  // writeFile writes half of the bytes and reports that
+};
+
+struct FaultPlan {
+  // The 1-based number of the call to fail, counting only calls of
+  // `callName` when that is set; 0 for none.
+  long failAt = 0;
+  std::string callName;
+  FaultAction action = FaultAction::Fail;
+  // Every counted call from failAt on fails, not just that one.
+  bool persist = false;
 };
 
 // Wraps the entries of the live table as they stand: from now on calls are
-// counted, and call number `failAt` (1-based; 0 for none) fails. Putting
-// the table back is the caller's part.
+// counted and fail as planned. Putting the table back is the caller's part.
+void injectFault(const FaultPlan& plan);
 void injectFault(long failAt, FaultAction action = FaultAction::Fail);
 
-// Calls counted since injectFault.
+// Calls counted since injectFault, all of them and by entry name.
 long countedCalls();
-// The entry that failed, or an empty string, and the handle it was given.
+const std::map<std::string, long>& countedCallsByName();
+// The entry that failed first, or an empty string, and the handle it was
+// given when its first argument is one.
 std::string failedCall();
 SysHandle failedHandle();
 
