@@ -2,7 +2,6 @@
 # end-to-end runs of the real executable and, for Windows, the check of the
 # functions the shipped exe imports.
 if(CMAKE_CROSSCOMPILING AND WIN32)
-  include(cmake/wine.cmake)
   set(run_windows_programs ${HWSDUP_WINE_FOUND})
 else()
   set(run_windows_programs TRUE)

@@ -1,7 +1,7 @@
-# Runs the Windows test programs under Wine: CMAKE_CROSSCOMPILING_EMULATOR
-# becomes a small wrapper (wine-run in the build tree) that sets the tree's
-# own prefix, the locale and WINEDEBUG; wine-stop ends that prefix's server.
-# Sets HWSDUP_WINE_FOUND.
+# Runs the Windows programs of a cross build under Wine: wine-run, a small
+# wrapper in the build tree, sets the tree's own prefix, the locale and
+# WINEDEBUG, and is the CMAKE_CROSSCOMPILING_EMULATOR of the tests;
+# wine-stop ends that prefix's server. Sets HWSDUP_WINE_FOUND.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_names wine64 wine)
   set(HWSDUP_WINE_ARCH win64)
@@ -27,6 +27,8 @@ if(HWSDUP_WINE AND HWSDUP_WINESERVER)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 else()
   set(HWSDUP_WINE_FOUND FALSE)
-  message(WARNING "Wine (${wine_names}) not found: the Windows programs are built, "
-                  "but no test that runs them is registered.")
+  if(HWSDUP_TESTS)
+    message(WARNING "Wine (${wine_names}) not found: the Windows programs are built, "
+                    "but no test that runs them is registered.")
+  endif()
 endif()

@@ -10,14 +10,14 @@ cd "$HWSDUP_ROOT"
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
-cmake --preset windows -DHWSDUP_TESTS=OFF >/dev/null
-cmake --build --preset windows --target hwsdup >/dev/null
+cmake --preset windows-exe >/dev/null
+cmake --build --preset windows-exe --target hwsdup >/dev/null
 
 echo "== file handling (Google Benchmark, medians of 5)"
 python3 bench/report.py build/release/hwsdup_bench 5
 echo
 echo "== whole run"
 python3 bench/whole_run.py build/release/hwsdup --runs 5
-source scripts/wine-env.sh
+source scripts/wine-env.sh build/windows-exe
 trap wine_prefix_down EXIT
-python3 bench/whole_run.py build/windows/hwsdup.exe --wine --runs 5
+python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --runs 5
