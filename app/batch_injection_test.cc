@@ -41,6 +41,16 @@ bool unquotable(const std::string& text) {
   return false;
 }
 
+// Windows takes no < > or | in a file name; POSIX takes all of these.
+bool fileSystemHolds(const std::string& name) {
+#ifdef _WIN32
+  return name.find_first_of("<>|") == std::string::npos;
+#else
+  (void)name;
+  return true;
+#endif
+}
+
 class BatchInjectionTest : public ::testing::Test {
  protected:
   // A workspace whose one project "src" lives in the folder `sourceFolder`.
@@ -76,13 +86,20 @@ class BatchInjectionTest : public ::testing::Test {
     EXPECT_BYTES(before, folder.read("ws.hws"));
     EXPECT_FALSE(work.exists("copy.bat"));
   }
-  // Registered as a whole, or failed with the workspace as it was.
-  void expectWholeOrNothing(const RunOutcome& outcome) {
-    const std::string after = folder.read("ws.hws");
-    if (outcome.exitCode == kExitDone)
-      EXPECT_NE(before, after);
-    else
-      EXPECT_BYTES(before, after);
+  // Registered with exactly the new project's line when the file system can
+  // hold both folders; otherwise a failed copy, with the workspace as it was.
+  void expectOutcome(const RunOutcome& outcome, bool copies, const std::string& newName) {
+    std::string expected = before;
+    if (copies) {
+      EXPECT_EQ(kExitDone, outcome.exitCode);
+      const std::string to = folder.file(newName);
+      expected.insert(expected.find("[INFORMATION]"),
+                      "\"" + newName + "\" \"" + to + "\" \"" + to + "\\src.hwp\" 0 \r\n");
+    } else {
+      EXPECT_EQ(kExitFailed, outcome.exitCode);
+      EXPECT_TRUE(testing_support::endsWith(outcome.output, kCopyFailed + "\r\n"));
+    }
+    EXPECT_BYTES(expected, folder.read("ws.hws"));
     EXPECT_FALSE(work.exists("copy.bat"));
   }
 
@@ -102,7 +119,7 @@ TEST_F(BatchInjectionTest, HostileNewNames) {
       continue;
     }
     expectOneLine(folder.file("src"), folder.file(name));
-    expectWholeOrNothing(outcome);
+    expectOutcome(outcome, fileSystemHolds(name), name);
   }
 }
 
@@ -122,7 +139,7 @@ TEST_F(BatchInjectionTest, HostileSourceFolders) {
       continue;
     }
     expectOneLine(folder.file(sourceFolder), folder.file(newName));
-    expectWholeOrNothing(outcome);
+    expectOutcome(outcome, fileSystemHolds(name), newName);
   }
 }
 

@@ -22,56 +22,7 @@ ByteString doublePercents(const ByteString& path) {
   return out;
 }
 
-// A double quote or a control byte cannot stand inside a quoted argument.
-bool fitsInQuotes(const ByteString& path) {
-  for (char c : path) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b == '"' || b < 0x20) return false;
-  }
-  return true;
-}
-
-bool nameListed(const ByteString& name) {
-  for (const ByteString& listed : run.listedNames)
-    if (listed == name) return true;
-  return false;
-}
-
 }  // namespace
-
-ByteString folderOf(const ByteString& path) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (sys().isLeadByte(c) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (isPathSeparator(static_cast<char>(c))) end = i + 1;
-  }
-  return path.substr(0, end);
-}
-
-void deriveProjectFolders() {
-  run.workspaceFolder = folderOf(run.workspacePath);
-  run.newFolder = concatText(run.workspaceFolder, run.newName);
-}
-
-NameCheck checkNewProject() {
-  if (!fitsInQuotes(sourceEntry().folder) || !fitsInQuotes(run.newFolder))
-    return NameCheck::UnusableCharacters;
-  if (nameListed(run.newName)) return NameCheck::AlreadyUsed;
-  switch (sys().pathKind(run.newFolder.c_str())) {
-    case PathKind::Missing:
-      break;
-    case PathKind::Unknown:
-      return NameCheck::LookupFailed;
-    case PathKind::File:
-    case PathKind::Folder:
-      return NameCheck::AlreadyUsed;
-  }
-  return NameCheck::Accepted;
-}
 
 ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
   return "xcopy \"" + doublePercents(from) + "\" \"" + doublePercents(to) +

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/new_project_check.h"
 #include "app/run_state.h"
 #include "tests/support/test_support.h"
 
@@ -15,37 +16,6 @@ using testing_support::ScratchFolder;
 
 // The kanji "hyou" (0x95 0x5C): its second byte is a backslash.
 const std::string kHyou = "\x95\x5c";
-
-struct FolderCase {
-  std::string workspacePath;
-  std::string workspaceFolder;
-};
-
-TEST(FolderOf, TakesTheFolderThatHoldsTheWorkspace) {
-  const FolderCase cases[] = {
-      {"D:\\Projects\\ws01\\ws01.hws", "D:\\Projects\\ws01\\"},
-      {"C:\\Users\\taro\\Documents\\ws01\\ws01.hws", "C:\\Users\\taro\\Documents\\ws01\\"},
-      {"D:\\Projects01\\ws\\a.hws", "D:\\Projects01\\ws\\"},
-      {"D:\\w\\ws01.hws", "D:\\w\\"},
-      {"ws01.hws", ""},
-      {"", ""},
-      {"C:\\ws\\" + kHyou + ".hws", "C:\\ws\\"},
-      {"C:\\" + kHyou + "\\ws.hws", "C:\\" + kHyou + "\\"},
-      {"/home/taro/ws/ws01.hws", "/home/taro/ws/"},
-      {"D:/ws/ws01.hws", "D:/ws/"},
-  };
-  for (const FolderCase& c : cases)
-    EXPECT_BYTES(c.workspaceFolder, folderOf(c.workspacePath)) << c.workspacePath;
-}
-
-TEST(DeriveProjectFolders, AppendsTheNewName) {
-  resetRunState();
-  run.workspacePath = "D:\\Projects\\ws01\\ws01.hws";
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_EQ("D:\\Projects\\ws01\\", run.workspaceFolder);
-  EXPECT_EQ("D:\\Projects\\ws01\\drive", run.newFolder);
-}
 
 struct LineCase {
   std::string from, to, line;
@@ -62,36 +32,6 @@ TEST(CopyCommandLine, OneXcopyLineWithTwoQuotedArguments) {
        "xcopy \"D:\\" + kHyou + "\\m\" \"D:\\" + kHyou + "\\n\\\"\r\n"},
   };
   for (const LineCase& c : cases) EXPECT_BYTES(c.line, copyCommandLine(c.from, c.to));
-}
-
-class NewProjectCheckTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    resetRunState();
-    run.sourceNumber = 1;
-    run.projectTable[1] = {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"};
-    run.listedNames = {"motor", "sensor"};
-    run.workspacePath = folder.file("ws.hws");
-  }
-  NameCheck check(const std::string& newName) {
-    run.newName = newName;
-    deriveProjectFolders();
-    return checkNewProject();
-  }
-  ScratchFolder folder;
-};
-
-TEST_F(NewProjectCheckTest, RefusesWhatCannotBeQuotedOrIsTaken) {
-  folder.makeFolder("existing");
-  EXPECT_EQ(NameCheck::Accepted, check("drive"));
-  EXPECT_EQ(NameCheck::Accepted, check("a b&c|d^e!f%g"));
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("dr\"ive"));
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("dr\tive"));
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("dr\x1bive"));
-  EXPECT_EQ(NameCheck::AlreadyUsed, check("sensor"));
-  EXPECT_EQ(NameCheck::AlreadyUsed, check("existing"));
-  run.projectTable[1].folder += "\"x";
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("drive"));
 }
 
 // The real copy: Wine's command interpreter and xcopy on Windows, the copy

@@ -177,20 +177,26 @@ TEST_F(HostileFilesTest, AWorkspaceThatIsAFolder) {
   EXPECT_TRUE(endsWith(outcome.output, folder.file("ws.hws") + "\r\n" + kWorkspaceReadFailed + "\r\n"));
 }
 
-TEST_F(HostileFilesTest, AReadOnlyWorkspaceIsUpdatedWholeOrNotAtAll) {
+// The workspace carries the read-only attribute; natively that is a file
+// with no write bits, which the backend refuses to replace, as Windows
+// refuses it. Wine's MoveFileExA replaces a read-only file all the same, so
+// under Wine the update goes through.
+TEST_F(HostileFilesTest, AReadOnlyWorkspace) {
   put("ws.hws", corpus("lf_only/ws.hws"));
   put(sub("motor", "motor.hwp"), corpus("lf_only/motor/motor.hwp"));
   namespace fs = std::filesystem;
-  fs::permissions(fs::path(folder.file("ws.hws")),
-                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(fs::path(folder.file("ws.hws")), writeBits, fs::perm_options::remove);
   RunOutcome outcome = run("1\r\ndrive\r\n");
-  const std::string after = folder.read("ws.hws");
-  if (outcome.exitCode == kExitDone)
-    EXPECT_BYTES(corpus("lf_only/ws.hws.after"), after);
-  else
-    expectUnchanged(outcome, kExitFailed, kWorkspaceFailed);
-  fs::permissions(fs::path(folder.file("ws.hws")), fs::perms::owner_write, fs::perm_options::add);
+#ifdef _WIN32
+  expectRegistered(outcome, corpus("lf_only/ws.hws.after"));
+#else
+  expectUnchanged(outcome, kExitFailed, kWorkspaceFailed);
+#endif
+  // The backup copies the attribute; give both back so the folder can go.
+  for (const char* name : {"ws.hws", "ws.hws.bak"})
+    if (folder.exists(name))
+      fs::permissions(fs::path(folder.file(name)), fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

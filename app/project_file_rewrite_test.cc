@@ -20,8 +20,10 @@ void setWorkedExample() {
   run.newName = "drive";
   run.workspaceFolder = "D:\\Projects\\ws01\\";
   run.newFolder = "D:\\Projects\\ws01\\drive";
-  run.quotedOldName = "\"motor\"";
-  run.quotedNewName = "\"drive\"";
+}
+
+ProjectRenaming workedRenaming() {
+  return renamingOf(sourceEntry(), run.newName, run.newFolder);
 }
 
 struct StemCase {
@@ -48,10 +50,14 @@ TEST(DeriveNewProjectFile, StemAndPath) {
     setWorkedExample();
     run.projectTable[1].folder = c.folder;
     run.projectTable[1].projectFile = c.projectFile;
-    EXPECT_EQ(c.accepted, deriveNewProjectFile()) << c.projectFile;
-    if (!c.accepted) continue;
-    EXPECT_EQ(c.stem, run.projectFileStem) << c.projectFile;
-    EXPECT_EQ(std::string("D:\\Projects\\ws01\\drive\\") + c.stem + ".hwp", run.newProjectFile);
+    ByteString newProjectFile = "unset";
+    EXPECT_EQ(c.accepted, deriveNewProjectFile(sourceEntry(), run.newFolder, &newProjectFile))
+        << c.projectFile;
+    if (!c.accepted) {
+      EXPECT_EQ("unset", newProjectFile);
+      continue;
+    }
+    EXPECT_EQ(std::string("D:\\Projects\\ws01\\drive\\") + c.stem + ".hwp", newProjectFile);
   }
 }
 
@@ -74,7 +80,7 @@ TEST(ReplaceProjectReferences, NameOnceAndFolderAtMostTwice) {
   };
   for (const ReplaceCase& c : cases) {
     ByteString field = c.field;
-    replaceProjectReferences(field);
+    replaceProjectReferences(field, workedRenaming());
     EXPECT_EQ(c.written, field) << c.field;
   }
 }
@@ -84,7 +90,7 @@ TEST(ReplaceProjectReferences, TheSecondFolderSearchStartsPastTheFirst) {
   run.newName = "motor2";
   run.newFolder = "D:\\Projects\\ws01\\motor2";
   ByteString field = "D:\\Projects\\ws01\\motor\\a.c";
-  replaceProjectReferences(field);
+  replaceProjectReferences(field, workedRenaming());
   EXPECT_EQ("D:\\Projects\\ws01\\motor2\\a.c", field);
 }
 

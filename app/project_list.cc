@@ -1,5 +1,6 @@
 #include "app/project_list.h"
 
+#include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
 #include "text/number_format.h"
@@ -14,24 +15,6 @@ namespace {
 constexpr std::int32_t kInputChannel = 1;
 
 }  // namespace
-
-ProjectEntry parseProjectLine(const ByteString& line) {
-  ProjectEntry entry;
-  ByteString* values[] = {&entry.name, &entry.folder, &entry.projectFile};
-  std::size_t position = 0;
-  for (ByteString* value : values) {
-    std::size_t open = line.find('"', position);
-    if (open == ByteString::npos) break;
-    std::size_t close = line.find('"', open + 1);
-    if (close == ByteString::npos) {
-      *value = line.substr(open + 1);
-      break;
-    }
-    *value = line.substr(open + 1, close - open - 1);
-    position = close + 1;
-  }
-  return entry;
-}
 
 bool listWorkspaceProjects() {
   if (!openChannel(run.workspacePath, kRead, kInputChannel)) {

@@ -17,35 +17,6 @@ std::string crlfLines(std::initializer_list<std::string> lines) {
   return text;
 }
 
-struct ParseCase {
-  const char* line;
-  const char* name;
-  const char* folder;
-  const char* projectFile;
-};
-
-TEST(ParseProjectLine, TakesTheThreeQuotedValues) {
-  const ParseCase cases[] = {
-      {"\"motor\" \"D:\\Projects\\ws01\\motor\" \"D:\\Projects\\ws01\\motor\\motor.hwp\" 0 ",
-       "motor", "D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\motor\\motor.hwp"},
-      {"\"my motor\" \"x\" \"y\" 0 ", "my motor", "x", "y"},
-      {"\"m\" \"D:\\My Projects\\ws\\m\" \"D:\\My Projects\\ws\\m\\m.hwp\" 0 ", "m",
-       "D:\\My Projects\\ws\\m", "D:\\My Projects\\ws\\m\\m.hwp"},
-      {"\"\" \"f\" \"p\" 0 ", "", "f", "p"},
-      {"", "", "", ""},
-      {"\"a\" \"b", "a", "b", ""},
-      {"\"a\"", "a", "", ""},
-      {"\"a\" \"b\" \"c\"", "a", "b", "c"},
-      {"no quotes at all", "", "", ""},
-  };
-  for (const ParseCase& c : cases) {
-    ProjectEntry entry = parseProjectLine(c.line);
-    EXPECT_EQ(c.name, entry.name) << c.line;
-    EXPECT_EQ(c.folder, entry.folder) << c.line;
-    EXPECT_EQ(c.projectFile, entry.projectFile) << c.line;
-  }
-}
-
 class ProjectListTest : public ::testing::Test {
  protected:
   void SetUp() override { resetRunState(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/folder_copy.h"
+#include "app/new_project_check.h"
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/run_state.h"

@@ -33,10 +33,7 @@ struct RunState {
 
   ByteString workspaceFolder;
   ByteString newFolder;
-  ByteString projectFileStem;
   ByteString newProjectFile;
-  ByteString quotedOldName;
-  ByteString quotedNewName;
   ByteString tempCopyPath;
   ByteString backupPath;
 };

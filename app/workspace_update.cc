@@ -1,8 +1,8 @@
 #include "app/workspace_update.h"
 
-#include "app/project_list.h"
 #include "app/run_state.h"
 #include "app/working_files.h"
+#include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
@@ -33,7 +33,8 @@ bool writeNewWorkspace(bool* tempCreated) {
   if (!openChannel(run.workspacePath, kRead, kWorkspaceChannel)) return false;
   *tempCreated = openChannel(run.tempCopyPath, kCreateWrite, kTempChannel);
   if (!*tempCreated) return false;
-  const ByteString projectLine = newProjectLine();
+  const ByteString projectLine =
+      formatProjectLine({run.newName, run.newFolder, run.newProjectFile});
   bool ok = true, registered = false;
   while (readLine(kWorkspaceChannel, &run.lineText)) {
     if (findText(1, run.lineText, kInformationMarker) != 0) {
@@ -49,11 +50,6 @@ bool writeNewWorkspace(bool* tempCreated) {
 }
 
 }  // namespace
-
-ByteString newProjectLine() {
-  return "\"" + run.newName + "\" \"" + run.newFolder + "\" \"" +
-         run.newProjectFile + "\" 0 \r\n";
-}
 
 bool updateWorkspaceFile() {
   run.tempCopyPath = run.workspaceFolder + "tmp.txt";

@@ -11,9 +11,6 @@
 
 namespace hwsdup {
 
-// The project line of the new project, with its CR LF.
-ByteString newProjectLine();
-
 // True when the workspace lists the new project. On failure the workspace
 // keeps its old bytes and "tmp.txt" is gone.
 bool updateWorkspaceFile();

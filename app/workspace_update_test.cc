@@ -29,13 +29,6 @@ class WorkspaceUpdateTest : public ::testing::Test {
   ScratchFolder folder;
 };
 
-TEST_F(WorkspaceUpdateTest, NewProjectLineHasTheProjectLineFormat) {
-  run.newFolder = "D:\\Projects\\ws01\\drive";
-  run.newProjectFile = "D:\\Projects\\ws01\\drive\\motor.hwp";
-  EXPECT_BYTES("\"drive\" \"D:\\Projects\\ws01\\drive\" \"D:\\Projects\\ws01\\drive\\motor.hwp\" 0 \r\n",
-               newProjectLine());
-}
-
 struct UpdateCase {
   const char* name;
   std::string before;

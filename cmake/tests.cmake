@@ -49,6 +49,11 @@ if(GTest_FOUND)
     ${CMAKE_SOURCE_DIR}/text/*_test.cc
     ${CMAKE_SOURCE_DIR}/textio/*_test.cc
     ${CMAKE_SOURCE_DIR}/app/*_test.cc)
+  # The POSIX backend's own units (platform/posix_*) are built, and tested,
+  # only where that backend is.
+  if(WIN32)
+    list(FILTER unit_test_sources EXCLUDE REGEX "/platform/posix_[^/]*_test\\.cc$")
+  endif()
 
   add_library(hwsdup_test_support STATIC
     tests/support/test_support.cc

@@ -40,10 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   resetRunState();
   run.sourceNumber = 1;
   run.projectTable[1] = {"m", folder, folder + "\\m.hwp"};
-  run.quotedOldName = "\"m\"";
-  run.quotedNewName = "\"new\"";
-  run.newFolder = folder + "2";
-  ByteString edited = editLineFields(line, replaceProjectReferences);
+  const ProjectRenaming renaming = renamingOf(sourceEntry(), "new", folder + "2");
+  ByteString edited = editLineFields(
+      line, [&renaming](ByteString& field) { replaceProjectReferences(field, renaming); });
   std::vector<FieldSpan> spans = lineFieldSpans(line);
   // What lies before the first field is untouched.
   if (!spans.empty() && edited.compare(0, spans[0].start, line, 0, spans[0].start) != 0)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/project_list.h"
+#include "app/workspace_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const hwsdup::ByteString line(reinterpret_cast<const char*>(data), size);

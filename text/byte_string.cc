@@ -59,8 +59,4 @@ ByteString charText(std::int32_t value) {
   return ByteString(1, static_cast<char>(value & 0xFF));
 }
 
-std::uint32_t firstByte(const ByteString& s) {
-  return s.empty() ? 0u : static_cast<unsigned char>(s[0]);
-}
-
 }  // namespace hwsdup

@@ -34,7 +34,6 @@ std::int32_t replaceFirstFrom(ByteString& variable, std::int32_t start,
                               const ByteString& pattern,
                               const ByteString& replacement);
 ByteString charText(std::int32_t value);
-std::uint32_t firstByte(const ByteString& s);
 
 }  // namespace hwsdup
 

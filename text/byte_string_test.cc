@@ -96,11 +96,9 @@ TEST(CompareText, GivesTwoForEqual) {
   EXPECT_EQ(2, compareText("motor", "motor"));
 }
 
-TEST(ByteHelpers, CharTextAndFirstByte) {
+TEST(ByteHelpers, CharTextAndLength) {
   EXPECT_EQ("\n", charText(10));
   EXPECT_EQ("A", charText(0x141));
-  EXPECT_EQ(0u, firstByte(""));
-  EXPECT_EQ(0x95u, firstByte("\x95\x5c"));
   EXPECT_EQ(3, textLength("\x95\x5c" "a"));
 }
 

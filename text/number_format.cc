@@ -1,6 +1,7 @@
 #include "text/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -20,8 +21,13 @@ ByteString exponentText(const char* format, std::int32_t exponent) {
   return ByteString(buffer, static_cast<std::size_t>(length));
 }
 
-}  // namespace
+struct DecimalDigits {
+  char digits[kDigits];    // '0' to '9'
+  std::int32_t point = 0;  // value = +-0.d1d2... x 10^point
+  bool negative = false;
+};
 
+// The 15 significant digits of a finite value, rounded on the 15th.
 DecimalDigits decimalDigits(double value) {
   DecimalDigits out;
   if (value == 0) {
@@ -60,6 +66,8 @@ DecimalDigits decimalDigits(double value) {
     out.digits[i] = static_cast<char>('0' + digit[i]);
   return out;
 }
+
+}  // namespace
 
 ByteString numberToText(double value) {
   if (std::isnan(value)) return "nan";

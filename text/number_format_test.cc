@@ -51,16 +51,18 @@ TEST(NumberToText, ProjectNumbersArePlainDigits) {
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(std::to_string(n), numberToText(n));
 }
 
-TEST(DecimalDigits, PointAndSign) {
-  DecimalDigits d = decimalDigits(-1234.5);
-  EXPECT_TRUE(d.negative);
-  EXPECT_EQ(4, d.point);
-  EXPECT_EQ("123450000000000", std::string(d.digits, 15));
-  // Divided once to just below the lower threshold: the first digit is 0
-  // until the rounding carries into it.
-  d = decimalDigits(9.99999999999999);
-  EXPECT_EQ(2, d.point);
-  EXPECT_EQ("100000000000000", std::string(d.digits, 15));
+TEST(NumberToText, DigitsPointAndSign) {
+  const NumberCase cases[] = {
+      // The sign, where the point falls and all 15 digits (in the
+      // scientific form, where trailing zeros stay).
+      {-1234.5, "-1234.5"},
+      {-1.2345e19, "-1.23450000000000e+019"},
+      // Divided once to just below the lower threshold: the first digit is
+      // 0 until the rounding carries into it, which moves the point.
+      {9.99999999999999, "10"},
+      {99.9999999999999, "100"},
+  };
+  for (const NumberCase& c : cases) EXPECT_EQ(c.text, numberToText(c.value)) << c.value;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include <utility>
+
 #include "tests/support/test_support.h"
 #include "text/messages.h"
 #include "textio/input_targets.h"
@@ -10,58 +11,22 @@
 namespace hwsdup {
 namespace {
 
-using testing_support::SystemCallsGuard;
-
-// Standard input and output faked in memory. Input arrives in the chunks
-// given, one per read, as a pipe may deliver it.
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    current = this;
-    sys().getStdHandle = [](StdStream s) -> SysHandle {
-      return s == StdStream::Output ? 101 : 102;
-    };
-    sys().readFile = [](SysHandle, void* buffer, std::uint32_t count,
-                        std::uint32_t* done) {
-      *done = 0;
-      if (current->chunks.empty()) return true;
-      std::string chunk = current->chunks.front();
-      current->chunks.erase(current->chunks.begin());
-      if (chunk.size() > count) {
-        current->chunks.insert(current->chunks.begin(), chunk.substr(count));
-        chunk.resize(count);
-      }
-      chunk.copy(static_cast<char*>(buffer), chunk.size());
-      *done = static_cast<std::uint32_t>(chunk.size());
-      return true;
-    };
-    sys().writeFile = [](SysHandle, const void* data, std::uint32_t count,
-                         std::uint32_t* done) {
-      current->output.append(static_cast<const char*>(data), count);
-      *done = count;
-      return true;
-    };
-    initConsole();
-  }
-
-  // Answers one prompt from the input given.
+  // Answers one prompt from the input given, in the chunks given.
   template <typename Target>
   void answerOnce(std::vector<std::string> input, Target& target) {
-    chunks = std::move(input);
+    console.setInput(std::move(input));
     setSingleTarget(target);
     ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
   }
 
-  static ConsoleTest* current;
-  SystemCallsGuard guard;
-  std::vector<std::string> chunks;
-  std::string output;
+  testing_support::FakeConsole console;
 };
-ConsoleTest* ConsoleTest::current = nullptr;
 
 TEST_F(ConsoleTest, PrintTextWritesTheBytesAsTheyAre) {
   printText(ByteString("a\0b\r\n", 5));
-  EXPECT_BYTES(ByteString("a\0b\r\n", 5), output);
+  EXPECT_BYTES(ByteString("a\0b\r\n", 5), console.output());
 }
 
 struct AnswerCase {
@@ -76,19 +41,19 @@ TEST_F(ConsoleTest, OneAnswerPerLine) {
       {"\"a b\"\r\n", "\"a b\""},
   };
   for (const AnswerCase& c : cases) {
-    chunks = {c.input};
-    output.clear();
+    console.setInput({c.input});
+    console.clearOutput();
     initConsole();
     ByteString answer = "previous";
     setSingleTarget(answer);
     EXPECT_EQ(PromptResult::Answered, promptInput("Q>?"));
     EXPECT_BYTES(c.stored, answer);
-    EXPECT_BYTES("Q>?", output);
+    EXPECT_BYTES("Q>?", console.output());
   }
 }
 
 TEST_F(ConsoleTest, SeveralAnswersInOneReadAreTakenOneLineEach) {
-  chunks = {"first\r\nsecond\nthird\r\n"};
+  console.setInput({"first\r\nsecond\nthird\r\n"});
   ByteString answer;
   setSingleTarget(answer);
   for (const char* expected : {"first", "second", "third"}) {
@@ -105,16 +70,16 @@ TEST_F(ConsoleTest, AnAnswerSplitOverReadsIsJoined) {
 }
 
 TEST_F(ConsoleTest, TooManyItemsIsReportedWithAnLfAndAskedAgain) {
-  chunks = {"a,b\r\nabc,\r\nok\r\n"};
+  console.setInput({"a,b\r\nabc,\r\nok\r\n"});
   ByteString answer;
   setSingleTarget(answer);
   ASSERT_EQ(PromptResult::Answered, promptInput("Q>?"));
   EXPECT_EQ("ok", answer);
-  EXPECT_BYTES("Q>?" + kTooManyItems + "\nQ>?" + kTooManyItems + "\nQ>?", output);
+  EXPECT_BYTES("Q>?" + kTooManyItems + "\nQ>?" + kTooManyItems + "\nQ>?", console.output());
 }
 
 TEST_F(ConsoleTest, TooFewItemsIsReportedWhenTwoTargetsAreSet) {
-  chunks = {"1\r\n2,3\r\n"};
+  console.setInput({"1\r\n2,3\r\n"});
   std::int32_t first = 0, second = 42;
   inputTargetList[0] = {&first, kInt32};
   inputTargetList[1] = {&second, kInt32};
@@ -122,20 +87,20 @@ TEST_F(ConsoleTest, TooFewItemsIsReportedWhenTwoTargetsAreSet) {
   ASSERT_EQ(PromptResult::Answered, promptInput("Q>?"));
   EXPECT_EQ(2, first);
   EXPECT_EQ(3, second);
-  EXPECT_BYTES("Q>?" + kTooFewItems + "\nQ>?", output);
+  EXPECT_BYTES("Q>?" + kTooFewItems + "\nQ>?", console.output());
 }
 
 TEST_F(ConsoleTest, EndOfInputEndsThePrompt) {
-  chunks = {"a,b\r\n"};
+  console.setInput({"a,b\r\n"});
   ByteString answer;
   setSingleTarget(answer);
   EXPECT_EQ(PromptResult::InputEnded, promptInput("Q>?"));
-  EXPECT_BYTES("Q>?" + kTooManyItems + "\nQ>?", output);
+  EXPECT_BYTES("Q>?" + kTooManyItems + "\nQ>?", console.output());
 }
 
 TEST_F(ConsoleTest, LongLinesAreCutAt1024Bytes) {
   std::string line(1500, 'x');
-  chunks = {line + "\r\n"};
+  console.setInput({line + "\r\n"});
   ByteString answer;
   setSingleTarget(answer);
   ASSERT_EQ(PromptResult::Answered, promptInput(">?"));

@@ -27,21 +27,27 @@ TEST(TextToNumber, DecimalHexAndOctalForms) {
 }
 
 TEST(TextToNumber, SignWithoutDigitsGivesNegativeZero) {
-  EXPECT_TRUE(std::signbit(textToNumber("- 5")));
-  EXPECT_TRUE(std::signbit(textToNumber("-&H10")) || textToNumber("-&H10") == 0);
-  EXPECT_EQ(0, textToNumber("- 5"));
+  for (const char* text : {"- 5", "-&H10", "-"}) {
+    const double value = textToNumber(text);
+    EXPECT_EQ(0, value) << text;
+    EXPECT_TRUE(std::signbit(value)) << text;
+  }
 }
 
 TEST(TextToNumber, FollowsTheDigitByDigitArithmetic) {
-  // Built as 1*0.1 + ... in this order, not correctly rounded.
-  double expected = 0.0, place = 1.0;
-  for (int d : {3, 2, 1}) {
-    expected = d * place + expected;
-    place *= 10;
-  }
-  expected = 4 / 10.0 + expected;
-  expected = 5 / 100.0 + expected;
-  EXPECT_EQ(expected, textToNumber("123.45"));
+  // Each digit's term is added in doubles, the whole digits from the last
+  // one back, then the fraction digits each divided by its place: not the
+  // correctly rounded value. The expected values come from an emulation of
+  // these steps in exact rational arithmetic, rounded to the nearest double
+  // after every step; the correctly rounded value is in the comment.
+  const NumberCase cases[] = {
+      {"123.45", 0x1.edccccccccccdp+6},                  // the same
+      {"0.29", 0x1.28f5c28f5c290p-2},                    // ...28fp-2
+      {"-0.29", -0x1.28f5c28f5c290p-2},                  // -...28fp-2
+      {"0.123456789", 0x1.f9add37396360p-4},             // ...35fp-4
+      {"349707203150068486804", 0x1.2f529906fd332p+68},  // ...333p+68
+  };
+  for (const NumberCase& c : cases) EXPECT_EQ(c.value, textToNumber(c.text)) << c.text;
 }
 
 struct Int8Case {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "app/run_sequence.h"
 #include "app/run_state.h"
@@ -129,19 +130,24 @@ void fakeExit(std::uint32_t code) { throw ExitCalled{code}; }
 
 }  // namespace
 
+// The entries the fake console takes over. Handles that are not the fake
+// console's go on to the table as it was.
 struct FakeConsoleCalls {
+  static void install(SystemCalls& calls) {
+    calls.getStdHandle = getStdHandle;
+    calls.readFile = readFile;
+    calls.writeFile = writeFile;
+    calls.sleep = sleep;
+  }
+
   static SysHandle getStdHandle(StdStream stream) {
     return stream == StdStream::Output ? kFakeOutput : kFakeInput;
   }
   static bool readFile(SysHandle h, void* buffer, std::uint32_t count,
                        std::uint32_t* done) {
     if (h != kFakeInput) return liveConsole->saved_.readFile(h, buffer, count, done);
-    FakeConsole& console = *liveConsole;
-    std::size_t left = console.input_.size() - console.inputTaken_;
-    std::size_t take = left < count ? left : count;
-    console.input_.copy(static_cast<char*>(buffer), take, console.inputTaken_);
-    console.inputTaken_ += take;
-    *done = static_cast<std::uint32_t>(take);
+    *done = static_cast<std::uint32_t>(
+        liveConsole->takeInput(static_cast<char*>(buffer), count));
     return true;
   }
   static bool writeFile(SysHandle h, const void* data, std::uint32_t count,
@@ -157,18 +163,39 @@ struct FakeConsoleCalls {
 };
 
 FakeConsole::FakeConsole(const std::string& input)
-    : saved_(sys()), input_(input) {
+    : FakeConsole(std::vector<std::string>{input}) {}
+
+FakeConsole::FakeConsole(std::vector<std::string> chunks) : saved_(sys()) {
+  setInput(std::move(chunks));
   liveConsole = this;
-  sys().getStdHandle = FakeConsoleCalls::getStdHandle;
-  sys().readFile = FakeConsoleCalls::readFile;
-  sys().writeFile = FakeConsoleCalls::writeFile;
-  sys().sleep = FakeConsoleCalls::sleep;
+  FakeConsoleCalls::install(sys());
   initConsole();
 }
 
 FakeConsole::~FakeConsole() {
   sys() = saved_;
   liveConsole = nullptr;
+}
+
+void FakeConsole::setInput(std::vector<std::string> chunks) {
+  input_.clear();
+  takenFromFront_ = 0;
+  for (std::string& chunk : chunks)
+    if (!chunk.empty()) input_.push_back(std::move(chunk));
+}
+
+std::size_t FakeConsole::takeInput(char* buffer, std::size_t count) {
+  if (input_.empty()) return 0;
+  const std::string& chunk = input_.front();
+  std::size_t left = chunk.size() - takenFromFront_;
+  std::size_t take = left < count ? left : count;
+  chunk.copy(buffer, take, takenFromFront_);
+  takenFromFront_ += take;
+  if (takenFromFront_ == chunk.size()) {
+    input_.pop_front();
+    takenFromFront_ = 0;
+  }
+  return take;
 }
 
 bool isFakeConsoleHandle(SysHandle handle) {

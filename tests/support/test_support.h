@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,23 +52,32 @@ bool pathExists(const std::string& path);
 extern const char kSeparator;
 
 // Standard input and output in memory, and sleeps recorded instead of
-// slept, while it lives. Input is delivered as a pipe delivers it: all that
-// is left, in one read.
+// slept, while it lives. Input is delivered as a pipe delivers it: each
+// chunk in one read (cut to the reader's buffer), then the end. A single
+// text is one chunk: all that is left, in one read.
 class FakeConsole {
  public:
   explicit FakeConsole(const std::string& input = "");
+  explicit FakeConsole(std::vector<std::string> chunks);
   ~FakeConsole();
   FakeConsole(const FakeConsole&) = delete;
   FakeConsole& operator=(const FakeConsole&) = delete;
 
+  // What is left to read becomes these chunks. Empty ones are dropped: a
+  // read of nothing is the end of input.
+  void setInput(std::vector<std::string> chunks);
   const std::string& output() const { return output_; }
+  void clearOutput() { output_.clear(); }
   const std::vector<std::uint32_t>& sleeps() const { return sleeps_; }
 
  private:
   friend struct FakeConsoleCalls;
+  // Takes up to `count` bytes of the next chunk; 0 at the end of input.
+  std::size_t takeInput(char* buffer, std::size_t count);
+
   SystemCalls saved_;
-  std::string input_;
-  std::size_t inputTaken_ = 0;
+  std::deque<std::string> input_;
+  std::size_t takenFromFront_ = 0;  // bytes of input_.front() already read
   std::string output_;
   std::vector<std::uint32_t> sleeps_;
 };

@@ -1,0 +1,23 @@
+// The test of the new name, which the dialogue makes before anything is
+// written: where the new project goes, and whether it may go there.
+#ifndef HWSDUP_APP_NEW_PROJECT_CHECK_H
+#define HWSDUP_APP_NEW_PROJECT_CHECK_H
+
+#include "text/byte_string.h"
+
+namespace hwsdup {
+
+// Sets workspaceFolder and newFolder from the workspace path and new name.
+void deriveProjectFolders();
+
+// LookupFailed: the system could not tell whether the new folder exists.
+enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, LookupFailed };
+
+// Whether the new project may be made: both folders must be writable as
+// single batch arguments, and neither the new folder nor a project of the
+// new name may exist already.
+NameCheck checkNewProject();
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_APP_NEW_PROJECT_CHECK_H

@@ -1,0 +1,28 @@
+// The workspace file's format, as the tool reads and writes it.
+//
+// A workspace file lists its projects between a line holding "[PROJECTS]" and
+// one holding "[INFORMATION]". A project line is
+//   "name" "folder" "project file" 0
+// with the rest of the line after the third value never read.
+#ifndef HWSDUP_APP_WORKSPACE_FORMAT_H
+#define HWSDUP_APP_WORKSPACE_FORMAT_H
+
+#include "app/run_state.h"
+
+namespace hwsdup {
+
+// The lines that open and close the project section.
+inline const ByteString kProjectsMarker = "[PROJECTS]";
+inline const ByteString kInformationMarker = "[INFORMATION]";
+
+// The first three double-quoted values of a project line. A value without
+// its closing double quote runs to the end of the line; values still
+// missing are empty.
+ProjectEntry parseProjectLine(const ByteString& line);
+
+// The project line of `entry`, with its CR LF.
+ByteString formatProjectLine(const ProjectEntry& entry);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_APP_WORKSPACE_FORMAT_H
