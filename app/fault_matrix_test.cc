@@ -49,7 +49,7 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, long 
   }
   const bool consoleLost =
       failedCall() == "getStdHandle" ||
-      (failedCall() == "writeFile" && testing_support::isFakeConsoleHandle(failedHandle()));
+      (failedCall() == "writeConsole" && testing_support::isFakeConsoleHandle(failedHandle()));
   if (!consoleLost) {
     if (registered)
       EXPECT_TRUE(endsWith(outcome.output, kFinished + "\r\n")) << outcome.output;

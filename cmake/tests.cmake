@@ -49,10 +49,14 @@ if(GTest_FOUND)
     ${CMAKE_SOURCE_DIR}/text/*_test.cc
     ${CMAKE_SOURCE_DIR}/textio/*_test.cc
     ${CMAKE_SOURCE_DIR}/app/*_test.cc)
-  # The POSIX backend's own units (platform/posix_*) are built, and tested,
-  # only where that backend is.
+  # Each backend's own units (platform/posix_*, platform/win32_*) are
+  # built, and tested, only where that backend is.
   if(WIN32)
     list(FILTER unit_test_sources EXCLUDE REGEX "/platform/posix_[^/]*_test\\.cc$")
+    # A program of its own: see cmake/console-tests.cmake.
+    list(FILTER unit_test_sources EXCLUDE REGEX "/platform/win32_console_test\\.cc$")
+  else()
+    list(FILTER unit_test_sources EXCLUDE REGEX "/platform/win32_[^/]*_test\\.cc$")
   endif()
 
   add_library(hwsdup_test_support STATIC
@@ -72,6 +76,10 @@ if(GTest_FOUND)
     include(GoogleTest)
     gtest_discover_tests(hwsdup_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          ${wine_properties})
+  endif()
+
+  if(WIN32)
+    include(cmake/console-tests.cmake)
   endif()
 endif()
 
