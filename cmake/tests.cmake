@@ -1,6 +1,7 @@
 # The unit suite, built from the *_test.cc files beside their units, the
 # end-to-end runs of the real executable and, for Windows, the check of the
 # functions the shipped exe imports.
+find_package(Python3 COMPONENTS Interpreter)
 if(CMAKE_CROSSCOMPILING AND WIN32)
   set(run_windows_programs ${HWSDUP_WINE_FOUND})
 else()
@@ -83,10 +84,11 @@ if(GTest_FOUND)
   endif()
 endif()
 
-# End-to-end: the real executable, answers fed through a pipe.
+# End-to-end: the real executable, answers fed through a pipe. The cases
+# lay out their workspaces with POSIX paths, or with Wine's Z: paths for a
+# cross build, so they run on Linux only.
 find_program(HWSDUP_BASH bash)
-find_package(Python3 COMPONENTS Interpreter)
-if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs)
+if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN32)
   file(GLOB e2e_cases CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/cases/*.case)
   foreach(case_file ${e2e_cases})
     get_filename_component(case_name ${case_file} NAME_WE)
