@@ -41,6 +41,11 @@ bool unquotable(const std::string& text) {
   return false;
 }
 
+// A new name is also refused when Windows cannot hold it (these are ASCII).
+bool refusedAsNewName(const std::string& name) {
+  return unquotable(name) || name.find_first_of("\\/:*?<>|") != std::string::npos;
+}
+
 // Windows takes no < > or | in a file name; POSIX takes all of these.
 bool fileSystemHolds(const std::string& name) {
 #ifdef _WIN32
@@ -87,17 +92,18 @@ class BatchInjectionTest : public ::testing::Test {
     EXPECT_FALSE(work.exists("copy.bat"));
   }
   // Registered with exactly the new project's line when the file system can
-  // hold both folders; otherwise a failed copy, with the workspace as it was.
-  void expectOutcome(const RunOutcome& outcome, bool copies, const std::string& newName) {
+  // hold both folders; otherwise `failure`, with the workspace as it was.
+  void expectOutcome(const RunOutcome& outcome, bool copies, const std::string& newName,
+                     const ByteString& failure) {
     std::string expected = before;
     if (copies) {
       EXPECT_EQ(kExitDone, outcome.exitCode);
       const std::string to = folder.file(newName);
       expected.insert(expected.find("[INFORMATION]"),
-                      "\"" + newName + "\" \"" + to + "\" \"" + to + "\\src.hwp\" 0 \r\n");
+                      "\"" + newName + "\" \"" + to + "\" \"" + to + kSeparator + "src.hwp\" 0 \r\n");
     } else {
       EXPECT_EQ(kExitFailed, outcome.exitCode);
-      EXPECT_TRUE(testing_support::endsWith(outcome.output, kCopyFailed + "\r\n"));
+      EXPECT_TRUE(testing_support::endsWith(outcome.output, failure + "\r\n"));
     }
     EXPECT_BYTES(expected, folder.read("ws.hws"));
     EXPECT_FALSE(work.exists("copy.bat"));
@@ -114,12 +120,13 @@ TEST_F(BatchInjectionTest, HostileNewNames) {
     if (std::string(name).find('\n') != std::string::npos) continue;
     SCOPED_TRACE(testing_support::hexBytes(name));
     RunOutcome outcome = duplicate(name);
-    if (unquotable(name)) {
+    if (refusedAsNewName(name)) {
       expectRefused(outcome);
       continue;
     }
-    expectOneLine(folder.file("src"), folder.file(name));
-    expectOutcome(outcome, fileSystemHolds(name), name);
+    // A folder the file system cannot hold is never made: no batch file.
+    if (fileSystemHolds(name)) expectOneLine(folder.file("src"), folder.file(name));
+    expectOutcome(outcome, fileSystemHolds(name), name, kCopyFailed);
   }
 }
 
@@ -138,8 +145,10 @@ TEST_F(BatchInjectionTest, HostileSourceFolders) {
       expectRefused(outcome);
       continue;
     }
-    expectOneLine(folder.file(sourceFolder), folder.file(newName));
-    expectOutcome(outcome, fileSystemHolds(name), newName);
+    // A source folder the file system cannot hold has no project file to
+    // read, which is found before anything is written.
+    if (fileSystemHolds(name)) expectOneLine(folder.file(sourceFolder), folder.file(newName));
+    expectOutcome(outcome, fileSystemHolds(name), newName, kProjectFileFailed);
   }
 }
 

@@ -1,8 +1,12 @@
-// A whole duplication with each system call failing in turn. Whatever
-// fails, nothing is lost: the workspace holds its old bytes or its complete
-// new bytes, a registered copy is complete, no working file is left behind,
-// the source project is untouched, and the outcome says which it was.
+// A whole duplication with the system calls failing: each call failing
+// once, each failing from then on, and each file write coming up short.
+// Whatever fails, nothing is lost: the workspace holds its old bytes or its
+// complete new bytes; a registered copy is complete; a run that failed has
+// taken back what it made (the backup may have been refreshed) and names
+// the path that failed; the source project is untouched.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/run_sequence.h"
 #include "tests/support/fault_injection.h"
@@ -13,9 +17,13 @@ namespace hwsdup {
 namespace {
 
 using testing_support::countedCalls;
+using testing_support::countedCallsByName;
 using testing_support::endsWith;
+using testing_support::FaultAction;
+using testing_support::FaultPlan;
 using testing_support::failedCall;
 using testing_support::failedHandle;
+using testing_support::failedPaths;
 using testing_support::injectFault;
 using testing_support::RunOutcome;
 using testing_support::SmallWorkspace;
@@ -29,14 +37,27 @@ bool endsWithFailure(const std::string& output) {
   return false;
 }
 
-// Checks one run. When the failing call was a write to the console, the
-// text it carried is missing and only the exit code and the files tell.
-void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, long k) {
-  SCOPED_TRACE("call " + std::to_string(k) + " (" + failedCall() + ") failing");
+bool printedAsALine(const std::string& output, const std::string& path) {
+  return output.find("\r\n" + path + "\r\n") != std::string::npos ||
+         output.find(">?" + path + "\r\n") != std::string::npos;
+}
+
+std::string describe(const FaultPlan& plan) {
+  const char* how = plan.action == FaultAction::ShortWrite ? "short"
+                    : plan.persist                          ? "failing from then on"
+                                                            : "failing";
+  return (plan.callName.empty() ? "call " : plan.callName + " call ") +
+         std::to_string(plan.failAt) + " (" + failedCall() + ") " + how;
+}
+
+// Checks one run against what it must have left.
+void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const FaultPlan& plan) {
+  SCOPED_TRACE(describe(plan));
   const std::string after = ws.folder.read("ws01.hws");
   const bool registered = after == ws.workspaceWithCopy("drive");
-  EXPECT_TRUE(registered || after == ws.originalWorkspace)
-      << testing_support::hexBytes(after);
+  EXPECT_TRUE(registered || after == ws.originalWorkspace) << testing_support::hexBytes(after);
+  // A console that lost a write no longer tells; the files still do.
+  const bool consoleLost = failedCall() == "getStdHandle" || failedCall() == "writeConsole";
   if (registered) {
     EXPECT_EQ(kExitDone, outcome.exitCode);
     EXPECT_EQ(ws.copiedProjectFile("drive"),
@@ -44,20 +65,31 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, long 
     EXPECT_EQ("int main(void) { return 0; }\n",
               ws.folder.read(SmallWorkspace::inFolder("drive", "main.c")));
     EXPECT_EQ(ws.originalWorkspace, ws.folder.read("ws01.hws.bak"));
+    if (!consoleLost) EXPECT_TRUE(endsWith(outcome.output, kFinished + "\r\n")) << outcome.output;
   } else {
     EXPECT_EQ(kExitFailed, outcome.exitCode);
-  }
-  const bool consoleLost =
-      failedCall() == "getStdHandle" ||
-      (failedCall() == "writeConsole" && testing_support::isFakeConsoleHandle(failedHandle()));
-  if (!consoleLost) {
-    if (registered)
-      EXPECT_TRUE(endsWith(outcome.output, kFinished + "\r\n")) << outcome.output;
-    else
+    if (ws.folder.exists("ws01.hws.bak"))
+      EXPECT_EQ(ws.originalWorkspace, ws.folder.read("ws01.hws.bak"));
+    if (!consoleLost) {
       EXPECT_TRUE(endsWithFailure(outcome.output)) << outcome.output;
+      // The path printed is one a failing call was working on.
+      const std::vector<std::string>& paths = failedPaths();
+      if (!paths.empty())
+        EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+          return printedAsALine(outcome.output, path);
+        })) << describe(plan) << ": " << paths.front() << "\n" << outcome.output;
+    }
+    // What the run made is gone, unless it says it could not remove it.
+    for (const std::string& made : {ws.folder.file("drive"), ws.folder.file("tmp.txt"),
+                                    ws.folder.file("ws01.hws.bak.new"), ws.work.file("copy.bat")})
+      if (testing_support::pathExists(made))
+        EXPECT_TRUE(!consoleLost && printedAsALine(outcome.output, made))
+            << describe(plan) << ": " << made << " left";
   }
-  EXPECT_FALSE(ws.work.exists("copy.bat"));
-  EXPECT_FALSE(ws.folder.exists("tmp.txt"));
+  if (!plan.persist) {
+    EXPECT_FALSE(ws.work.exists("copy.bat"));
+    EXPECT_FALSE(ws.folder.exists("tmp.txt"));
+  }
   for (const char* name : {"motor", "sensor", "comm"}) {
     EXPECT_EQ(ws.projectFileOf(name),
               ws.folder.read(SmallWorkspace::inFolder(name, std::string(name) + ".hwp")));
@@ -66,25 +98,58 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, long 
   }
 }
 
-TEST(FaultMatrix, EachCallFailingInTurnLosesNothing) {
-  long total = 0;
-  {
-    SmallWorkspace ws;
-    RunOutcome clean = testing_support::runDialogueWith(
-        ws.workspaceAnswer() + kAnswers, ws.work.path(), [] { injectFault(0); });
-    total = countedCalls();
-    ASSERT_EQ(kExitDone, clean.exitCode);
-    ASSERT_EQ(ws.workspaceWithCopy("drive"), ws.folder.read("ws01.hws"));
+RunOutcome runWith(const SmallWorkspace& ws, const FaultPlan& plan) {
+  return testing_support::runDialogueWith(ws.workspaceAnswer() + kAnswers, ws.work.path(),
+                                          [&plan] { injectFault(plan); });
+}
+
+// The calls of a clean run, all of them and the file writes.
+struct CleanRun {
+  long calls = 0;
+  long writes = 0;
+};
+
+CleanRun countCleanRun() {
+  SmallWorkspace ws;
+  RunOutcome clean = runWith(ws, FaultPlan());
+  EXPECT_EQ(kExitDone, clean.exitCode);
+  EXPECT_EQ(ws.workspaceWithCopy("drive"), ws.folder.read("ws01.hws"));
+  CleanRun counted;
+  counted.calls = countedCalls();
+  auto writes = countedCallsByName().find("writeFile");
+  counted.writes = writes == countedCallsByName().end() ? 0 : writes->second;
+  return counted;
+}
+
+TEST(FaultMatrix, EachCallFailingOnceOrFromThenOnLosesNothing) {
+  const CleanRun clean = countCleanRun();
+  ASSERT_GT(clean.calls, 20);
+  RecordProperty("calls", static_cast<int>(clean.calls));
+  for (bool persist : {false, true}) {
+    for (long k = 1; k <= clean.calls; ++k) {
+      FaultPlan plan;
+      plan.failAt = k;
+      plan.persist = persist;
+      SmallWorkspace ws;
+      checkNothingLost(ws, runWith(ws, plan), plan);
+    }
   }
-  ASSERT_GT(total, 20);
-  RecordProperty("calls", static_cast<int>(total));
-  std::cout << "fault matrix: " << total << " calls, " << total << " failing runs\n";
-  for (long k = 1; k <= total; ++k) {
+  std::cout << "fault matrix: " << clean.calls << " calls, " << 2 * clean.calls
+            << " failing runs (once and from then on)\n";
+}
+
+TEST(FaultMatrix, EachWriteComingUpShortLosesNothing) {
+  const CleanRun clean = countCleanRun();
+  ASSERT_GT(clean.writes, 5);
+  for (long k = 1; k <= clean.writes; ++k) {
+    FaultPlan plan;
+    plan.callName = "writeFile";
+    plan.failAt = k;
+    plan.action = FaultAction::ShortWrite;
     SmallWorkspace ws;
-    RunOutcome outcome = testing_support::runDialogueWith(
-        ws.workspaceAnswer() + kAnswers, ws.work.path(), [k] { injectFault(k); });
-    checkNothingLost(ws, outcome, k);
+    checkNothingLost(ws, runWith(ws, plan), plan);
   }
+  std::cout << "fault matrix: " << clean.writes << " short writes\n";
 }
 
 }  // namespace

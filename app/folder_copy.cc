@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/path_rules.h"
 #include "app/run_state.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
@@ -10,7 +11,6 @@
 namespace hwsdup {
 namespace {
 
-const ByteString& kBatchFile = kBatchFileName;
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
 ByteString doublePercents(const ByteString& path) {
@@ -22,6 +22,42 @@ ByteString doublePercents(const ByteString& path) {
   return out;
 }
 
+// NotStarted: the shell did not open the batch file. Failed: the wait
+// failed, so that the end of the copy is not known, or the copy reported a
+// failure.
+enum class CopyRun { Done, NotStarted, Failed };
+
+// Has the shell open the batch file and waits for the copy it starts to end.
+// Only a shell that gives no process leaves a fixed pause instead.
+CopyRun runShellOpen(const ByteString& file) {
+  SysHandle process = kInvalidHandle;
+  if (!sys().shellOpen(file.c_str(), &process)) return CopyRun::NotStarted;
+  if (process == kInvalidHandle) {
+    sys().sleep(kUnwaitedCopyPause);
+    return CopyRun::Done;
+  }
+  std::uint32_t exitStatus = 0;
+  if (sys().waitForProcess(process, &exitStatus))
+    return exitStatus == 0 ? CopyRun::Done : CopyRun::Failed;
+  // The copy may still be running: give it the fixed pause before its
+  // folder is taken back.
+  sys().sleep(kUnwaitedCopyPause);
+  return CopyRun::Failed;
+}
+
+// A copied file is written by another process, which does not flush it:
+// the run does, before the workspace can list the copy.
+bool flushCopiedFile(const ByteString& path) {
+  bool flushed = openChannel(path, kReadWrite, kOutputChannel) &&
+                 flushChannel(kOutputChannel);
+  return closeChannel(kOutputChannel) && flushed;
+}
+
+bool fail(const ByteString& path, ByteString* failedPath) {
+  *failedPath = path;
+  return false;
+}
+
 }  // namespace
 
 ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
@@ -29,12 +65,10 @@ ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
          "\\\"\r\n";
 }
 
-bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
+bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy) {
   if (sys().pathKind(copy.c_str()) != PathKind::Folder) return false;
-  std::vector<FolderEntry> wanted, found;
-  if (!sys().listFolder(original.c_str(), &wanted) ||
-      !sys().listFolder(copy.c_str(), &found))
-    return false;
+  std::vector<FolderEntry> found;
+  if (!sys().listFolder(copy.c_str(), &found)) return false;
   for (const FolderEntry& file : wanted) {
     if (file.isFolder || file.leftOutByCopy) continue;
     bool present = false;
@@ -46,35 +80,44 @@ bool folderCopyComplete(const ByteString& original, const ByteString& copy) {
   return true;
 }
 
-// Has the shell open the batch file and waits for the copy it starts to end.
-// Only a shell that gives no process leaves a fixed pause instead. False
-// when the shell did not open the file or the wait failed, so that the end
-// of the copy is not known.
-bool runShellOpen(const ByteString& file) {
-  SysHandle process = kInvalidHandle;
-  if (!sys().shellOpen(file.c_str(), &process)) return false;
-  if (process == kInvalidHandle) {
-    sys().sleep(kUnwaitedCopyPause);
-    return true;
-  }
-  std::uint32_t exitStatus = 0;
-  return sys().waitForProcess(process, &exitStatus);
+bool filesTheCopyBrings(const ByteString& folder, std::vector<FolderEntry>* files) {
+  files->clear();
+  std::vector<FolderEntry> entries;
+  if (!sys().listFolder(folder.c_str(), &entries)) return false;
+  for (const FolderEntry& entry : entries)
+    if (!entry.isFolder && !entry.leftOutByCopy) files->push_back(entry);
+  return true;
 }
 
-bool copyProjectFolder() {
-  const ByteString& from = sourceEntry().folder;
+ByteString copiedFilePath(const ByteString& folder, const ByteString& name) {
+  return folder + separatorUsedBy(folder) + name;
+}
+
+FolderClaim claimNewFolder(const ByteString& folder) {
+  if (sys().createFolder(folder.c_str())) return FolderClaim::Claimed;
+  PathKind kind = sys().pathKind(folder.c_str());
+  return kind == PathKind::Folder || kind == PathKind::File ? FolderClaim::Taken
+                                                            : FolderClaim::Failed;
+}
+
+bool copyProjectFolder(const ByteString& from, const ByteString& to,
+                       const ByteString& batchFile, std::vector<FolderEntry>* copied,
+                       ByteString* failedPath) {
   // An empty folder would be no argument at all to the copy.
-  if (from.empty()) return false;
-  // A "copy.bat" that could not be opened is not this run's to remove.
-  if (!openChannel(kBatchFile, kCreateWrite, kBatchChannel)) {
-    closeChannel(kBatchChannel);
-    return false;
-  }
-  bool written = writeChannel(kBatchChannel, copyCommandLine(from, run.newFolder));
+  if (from.empty() || !filesTheCopyBrings(from, copied)) return fail(from, failedPath);
+  if (!claimWorkingFile(batchFile, kBatchChannel)) return fail(batchFile, failedPath);
+  bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
   written = closeChannel(kBatchChannel) && written;
-  bool copied = written && runShellOpen(kBatchFile);
-  removeWorkingFile(kBatchFile);
-  return copied && folderCopyComplete(from, run.newFolder);
+  CopyRun copy = written ? runShellOpen(batchFile) : CopyRun::NotStarted;
+  bool removed = removeWorkingFile(batchFile);
+  if (copy == CopyRun::NotStarted || !removed) return fail(batchFile, failedPath);
+  if (copy == CopyRun::Failed || !folderCopyComplete(*copied, to))
+    return fail(to, failedPath);
+  for (const FolderEntry& file : *copied) {
+    ByteString path = copiedFilePath(to, file.name);
+    if (!flushCopiedFile(path)) return fail(path, failedPath);
+  }
+  return true;
 }
 
 }  // namespace hwsdup

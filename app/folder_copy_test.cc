@@ -6,6 +6,7 @@
 
 #include "app/new_project_check.h"
 #include "app/run_state.h"
+#include "platform/platform.h"
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
@@ -45,6 +46,15 @@ class FolderCopyTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous); }
 
+  // Claims the new folder and copies into it, as the dialogue does.
+  bool copyTo(const std::string& newName, std::string* failedPath) {
+    run.newName = newName;
+    if (!deriveProjectFolders()) return false;
+    if (claimNewFolder(run.newFolder) != FolderClaim::Claimed) return false;
+    return copyProjectFolder(sourceEntry().folder, run.newFolder, work.file("copy.bat"),
+                             &run.copiedFiles, failedPath);
+  }
+
   void makeSource(const std::string& name) {
     folder.makeFolder(name);
     folder.write(name + kSeparator + "main.c", "int main(void) { return 0; }\n");
@@ -69,10 +79,8 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
   };
   for (const auto& pair : names) {
     makeSource(pair[0]);
-    work.write("copy.bat", "echo an older batch file\r\n");
-    run.newName = pair[1];
-    deriveProjectFolders();
-    EXPECT_TRUE(copyProjectFolder()) << pair[1];
+    std::string failedPath;
+    EXPECT_TRUE(copyTo(pair[1], &failedPath)) << pair[1] << " " << failedPath;
     const std::string copied = pair[1] + kSeparator;
     EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(copied + "main.c"));
     EXPECT_BYTES("\"" + pair[0] + "\"\r\n", folder.read(copied + pair[0] + ".hwp"));
@@ -85,19 +93,67 @@ TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
   run.projectTable[1] = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};
   run.workspacePath = folder.file("ws.hws");
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_FALSE(copyProjectFolder());
+  std::string failedPath;
+  EXPECT_FALSE(copyTo("drive", &failedPath));
+  EXPECT_EQ(folder.file("gone"), failedPath);
   EXPECT_FALSE(work.exists("copy.bat"));
 }
 
-TEST_F(FolderCopyTest, AnUnwritableBatchFileIsAFailedCopy) {
+// "copy.bat" is a lock: one that is there (another run's, or the user's own
+// file) is waited for for 5 s, then named and left as it is.
+TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
+  testing_support::FakeConsole console;  // records the waits instead
   makeSource("motor");
-  work.makeFolder("copy.bat");  // a folder stands where the batch file goes
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_FALSE(copyProjectFolder());
-  EXPECT_FALSE(folder.exists("drive"));
+  work.write("copy.bat", "echo the user's own batch file\r\n");
+  std::string failedPath;
+  EXPECT_FALSE(copyTo("drive", &failedPath));
+  EXPECT_EQ(work.file("copy.bat"), failedPath);
+  EXPECT_BYTES("echo the user's own batch file\r\n", work.read("copy.bat"));
+  EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
+
+  work.makeFolder("other");
+  work.makeFolder(std::string("other") + kSeparator + "copy.bat");  // not a file: no wait
+  failedPath.clear();
+  EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder,
+                                 work.file(std::string("other") + kSeparator + "copy.bat"),
+                                 &run.copiedFiles, &failedPath));
+  EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failedPath);
+}
+
+// Names whose last character has the second byte 0x5C, the byte of the
+// backslash: "kinou", "ichiranhyou" and "so". A folder listing that took
+// that byte for a separator would list the parent folder instead, with the
+// neighbour whose name starts with the same bytes.
+TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
+  const std::string names[] = {"\x8b\x40\x94\x5c", "\x88\xea\x97\x97\x95\x5c", "\x83\x5c"};
+  int round = 0;
+  for (const std::string& name : names) {
+    for (bool asSource : {true, false}) {
+      for (bool neighbour : {false, true}) {
+        SCOPED_TRACE(testing_support::hexBytes(name) + (asSource ? " as source" : " as copy") +
+                     (neighbour ? ", with a neighbour" : ""));
+        ScratchFolder place;
+        const std::string source = asSource ? name : "motor" + std::to_string(++round);
+        const std::string copy = asSource ? "copy" + std::to_string(++round) : name;
+        place.makeFolder(source);
+        place.write(source + kSeparator + "main.c", "int main(void) { return 0; }\n");
+        place.write(source + kSeparator + "a.hwp", "\"a\"\r\n");
+        if (neighbour) place.write(name + "_old.txt", "beside the folder, not in it");
+        const std::string from = place.file(source), to = place.file(copy);
+        ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to));
+        std::string failedPath;
+        std::vector<FolderEntry> wanted;
+        EXPECT_TRUE(copyProjectFolder(from, to, place.file("copy.bat"), &wanted, &failedPath))
+            << failedPath;
+        EXPECT_EQ(2u, wanted.size()) << "the source's own two files, not its neighbours";
+        EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
+        EXPECT_TRUE(folderCopyComplete(wanted, to));
+        // The copy without one file, as when a file of the source was held open.
+        ASSERT_TRUE(nativeSystemCalls().deleteFile(place.file(copy + kSeparator + "main.c").c_str()));
+        EXPECT_FALSE(folderCopyComplete(wanted, to));
+      }
+    }
+  }
 }
 
 TEST(FolderCopyComplete, ComparesNamesAndSizes) {
@@ -106,13 +162,16 @@ TEST(FolderCopyComplete, ComparesNamesAndSizes) {
   folder.makeFolder("b");
   folder.write(std::string("a") + kSeparator + "x", "123");
   folder.makeFolder(std::string("a") + kSeparator + "sub");
-  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));
+  std::vector<FolderEntry> wanted;
+  ASSERT_TRUE(filesTheCopyBrings(folder.file("a"), &wanted));
+  ASSERT_EQ(1u, wanted.size());  // not the subfolder
+  EXPECT_FALSE(folderCopyComplete(wanted, folder.file("b")));
   folder.write(std::string("b") + kSeparator + "x", "12");
-  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("b")));
+  EXPECT_FALSE(folderCopyComplete(wanted, folder.file("b")));
   folder.write(std::string("b") + kSeparator + "x", "abc");
-  EXPECT_TRUE(folderCopyComplete(folder.file("a"), folder.file("b")));
-  EXPECT_FALSE(folderCopyComplete(folder.file("a"), folder.file("missing")));
-  EXPECT_FALSE(folderCopyComplete(folder.file("missing"), folder.file("b")));
+  EXPECT_TRUE(folderCopyComplete(wanted, folder.file("b")));
+  EXPECT_FALSE(folderCopyComplete(wanted, folder.file("missing")));
+  EXPECT_FALSE(filesTheCopyBrings(folder.file("missing"), &wanted));
 }
 
 }  // namespace

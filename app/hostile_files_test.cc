@@ -38,9 +38,12 @@ class HostileFilesTest : public ::testing::Test {
     return path;
   }
   // "@WS@\" becomes the folder with its own separator, as the tool derives
-  // folders from the workspace path.
+  // folders from the workspace path; @NEWSEP@ is the separator the tool
+  // joins a new project file with, the one its folder uses.
   std::string fill(const std::string& text) const {
-    return replaceAll(replaceAll(text, "@WS@\\", folder.path()), "@WS@", wsFolder());
+    return replaceAll(replaceAll(replaceAll(text, "@NEWSEP@", std::string(1, kSeparator)),
+                                 "@WS@\\", folder.path()),
+                      "@WS@", wsFolder());
   }
   std::string corpus(const std::string& name) const { return fill(readFileBytes(kCorpus + name)); }
   void put(const std::string& name, const std::string& bytes) {
@@ -128,8 +131,10 @@ TEST_F(HostileFilesTest, EmptyAndMissingValues) {
   RunOutcome outcome = run("1\r\n");
   EXPECT_NE(std::string::npos, outcome.output.find("1 : \r\n2 : \r\n3 : \r\n4 : x\r\n"));
   expectUnchanged(outcome, kExitDone, kRefuseNumber);
-  // A name with no folder: there is nothing to copy.
-  expectUnchanged(run("4\r\nnewx\r\n"), kExitFailed, kCopyFailed);
+  // A name with no folder and no project file: nothing to read or copy,
+  // found before anything is written.
+  expectUnchanged(run("4\r\nnewx\r\n"), kExitFailed, kProjectFileFailed);
+  EXPECT_FALSE(folder.exists("newx"));
 }
 
 TEST_F(HostileFilesTest, ATwentyMegabyteLine) {
@@ -143,7 +148,7 @@ TEST_F(HostileFilesTest, ATwentyMegabyteLine) {
   std::string after = before;
   const std::string to = folder.file("drive");
   after.insert(after.find("[INFORMATION]"),
-               "\"drive\" \"" + to + "\" \"" + to + "\\motor.hwp\" 0 \r\n");
+               "\"drive\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
   expectRegistered(outcome, after);
   EXPECT_TRUE(folder.read(sub("drive", "motor.hwp")) ==
               "\"drive\"\r\n\"" + to + "\\" + longText + "\" \"" + to + "\"\r\n");
@@ -166,7 +171,7 @@ TEST_F(HostileFilesTest, AThousandProjects) {
   std::string after = before;
   const std::string to = folder.file("drive");
   after.insert(after.find("[INFORMATION]"),
-               "\"drive\" \"" + to + "\" \"" + to + "\\motor.hwp\" 0 \r\n");
+               "\"drive\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
   expectRegistered(outcome, after);
 }
 
@@ -177,26 +182,25 @@ TEST_F(HostileFilesTest, AWorkspaceThatIsAFolder) {
   EXPECT_TRUE(endsWith(outcome.output, folder.file("ws.hws") + "\r\n" + kWorkspaceReadFailed + "\r\n"));
 }
 
-// The workspace carries the read-only attribute; natively that is a file
-// with no write bits, which the backend refuses to replace, as Windows
-// refuses it. Wine's MoveFileExA replaces a read-only file all the same, so
-// under Wine the update goes through.
-TEST_F(HostileFilesTest, AReadOnlyWorkspace) {
-  put("ws.hws", corpus("lf_only/ws.hws"));
-  put(sub("motor", "motor.hwp"), corpus("lf_only/motor/motor.hwp"));
+// A read-only workspace, or a read-only backup, cannot be replaced: the
+// run finds that before anything is written, on both systems (Wine's
+// MoveFileExA would replace a read-only file, Windows' does not).
+TEST_F(HostileFilesTest, AReadOnlyWorkspaceOrBackup) {
   namespace fs = std::filesystem;
   const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  fs::permissions(fs::path(folder.file("ws.hws")), writeBits, fs::perm_options::remove);
-  RunOutcome outcome = run("1\r\ndrive\r\n");
-#ifdef _WIN32
-  expectRegistered(outcome, corpus("lf_only/ws.hws.after"));
-#else
-  expectUnchanged(outcome, kExitFailed, kWorkspaceFailed);
-#endif
-  // The backup copies the attribute; give both back so the folder can go.
-  for (const char* name : {"ws.hws", "ws.hws.bak"})
-    if (folder.exists(name))
-      fs::permissions(fs::path(folder.file(name)), fs::perms::owner_write, fs::perm_options::add);
+  for (const char* readOnly : {"ws.hws", "ws.hws.bak"}) {
+    SCOPED_TRACE(readOnly);
+    put("ws.hws", corpus("lf_only/ws.hws"));
+    put("ws.hws.bak", "an older backup");
+    put(sub("motor", "motor.hwp"), corpus("lf_only/motor/motor.hwp"));
+    fs::permissions(fs::path(folder.file(readOnly)), writeBits, fs::perm_options::remove);
+    RunOutcome outcome = run("1\r\ndrive\r\n");
+    expectUnchanged(outcome, kExitFailed, kWorkspaceFailed);
+    EXPECT_NE(std::string::npos, outcome.output.find(folder.file(readOnly) + "\r\n"));
+    EXPECT_FALSE(folder.exists("drive"));
+    EXPECT_BYTES("an older backup", folder.read("ws.hws.bak"));
+    fs::permissions(fs::path(folder.file(readOnly)), fs::perms::owner_write, fs::perm_options::add);
+  }
 }
 
 }  // namespace

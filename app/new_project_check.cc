@@ -18,19 +18,23 @@ bool fitsInQuotes(const ByteString& path) {
 
 bool nameListed(const ByteString& name) {
   for (const ByteString& listed : run.listedNames)
-    if (listed == name) return true;
+    if (sameNameAsWindows(listed, name)) return true;
   return false;
 }
 
 }  // namespace
 
-void deriveProjectFolders() {
-  run.workspaceFolder = folderOf(run.workspacePath);
+bool deriveProjectFolders() {
+  ByteString fullPath;
+  if (!sys().fullPathName(run.workspacePath.c_str(), &fullPath)) return false;
+  run.workspaceFolder = folderOf(fullPath);
   run.newFolder = concatText(run.workspaceFolder, run.newName);
+  return !run.workspaceFolder.empty();
 }
 
 NameCheck checkNewProject() {
-  if (!fitsInQuotes(sourceEntry().folder) || !fitsInQuotes(run.newFolder))
+  if (!windowsCanHoldName(run.newName) || !fitsInQuotes(sourceEntry().folder) ||
+      !fitsInQuotes(run.newFolder))
     return NameCheck::UnusableCharacters;
   if (nameListed(run.newName)) return NameCheck::AlreadyUsed;
   switch (sys().pathKind(run.newFolder.c_str())) {

@@ -7,15 +7,19 @@
 
 namespace hwsdup {
 
-// Sets workspaceFolder and newFolder from the workspace path and new name.
-void deriveProjectFolders();
+// Sets workspaceFolder, the folder of the workspace file made absolute (a
+// relative or drive-relative path is taken from the current folder, as the
+// system opens it), and newFolder, that folder followed by the new name.
+// False when the system cannot give the absolute path.
+bool deriveProjectFolders();
 
 // LookupFailed: the system could not tell whether the new folder exists.
 enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, LookupFailed };
 
-// Whether the new project may be made: both folders must be writable as
-// single batch arguments, and neither the new folder nor a project of the
-// new name may exist already.
+// Whether the new project may be made: Windows must be able to hold the new
+// name, both folders must be writable as single batch arguments, and
+// neither the new folder nor a project of the new name (in any letter case)
+// may exist already.
 NameCheck checkNewProject();
 
 }  // namespace hwsdup

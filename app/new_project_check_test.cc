@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/run_state.h"
 #include "tests/support/test_support.h"
 
@@ -11,13 +13,31 @@ namespace {
 using testing_support::kSeparator;
 using testing_support::ScratchFolder;
 
-TEST(DeriveProjectFolders, AppendsTheNewName) {
-  resetRunState();
-  run.workspacePath = "D:\\Projects\\ws01\\ws01.hws";
-  run.newName = "drive";
-  deriveProjectFolders();
-  EXPECT_EQ("D:\\Projects\\ws01\\", run.workspaceFolder);
-  EXPECT_EQ("D:\\Projects\\ws01\\drive", run.newFolder);
+// Relative and drive-relative paths are taken from the current folder, as
+// the system opens them, so the new folder lies beside the workspace file.
+TEST(DeriveProjectFolders, TheFoldersAreAbsolute) {
+  ScratchFolder scratch;
+  scratch.makeFolder("ws01");
+  const std::string folder = scratch.file("ws01") + kSeparator;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(folder));
+  const std::string typed[] = {
+      folder + "ws01.hws", "ws01.hws", ".\\ws01.hws", "..\\ws01\\ws01.hws",
+      "." + std::string(1, kSeparator) + "sub" + kSeparator + ".." + kSeparator + "ws01.hws",
+#ifdef _WIN32
+      folder.substr(0, 2) + "ws01.hws",  // drive-relative
+#endif
+  };
+  for (const std::string& path : typed) {
+    resetRunState();
+    run.workspacePath = path;
+    run.newName = "drive";
+    EXPECT_TRUE(deriveProjectFolders()) << path;
+    EXPECT_EQ(folder, run.workspaceFolder) << path;
+    EXPECT_EQ(folder + "drive", run.newFolder) << path;
+    EXPECT_EQ(path, run.workspacePath) << "the path as typed stays";
+  }
+  std::filesystem::current_path(previous);
 }
 
 class NewProjectCheckTest : public ::testing::Test {
@@ -26,26 +46,44 @@ class NewProjectCheckTest : public ::testing::Test {
     resetRunState();
     run.sourceNumber = 1;
     run.projectTable[1] = {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"};
-    run.listedNames = {"motor", "sensor"};
+    run.listedNames = {"motor", "sensor", "\x83\x41" "bc"};  // "a" in katakana, then bc
     run.workspacePath = folder.file("ws.hws");
   }
   NameCheck check(const std::string& newName) {
     run.newName = newName;
-    deriveProjectFolders();
+    EXPECT_TRUE(deriveProjectFolders());
     return checkNewProject();
   }
   ScratchFolder folder;
 };
 
-TEST_F(NewProjectCheckTest, RefusesWhatCannotBeQuotedOrIsTaken) {
+TEST_F(NewProjectCheckTest, RefusesWhatWindowsCannotHoldOrIsTaken) {
   folder.makeFolder("existing");
-  EXPECT_EQ(NameCheck::Accepted, check("drive"));
-  EXPECT_EQ(NameCheck::Accepted, check("a b&c|d^e!f%g"));
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("dr\"ive"));
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("dr\tive"));
-  EXPECT_EQ(NameCheck::UnusableCharacters, check("dr\x1bive"));
-  EXPECT_EQ(NameCheck::AlreadyUsed, check("sensor"));
-  EXPECT_EQ(NameCheck::AlreadyUsed, check("existing"));
+  const struct {
+    std::string name;
+    NameCheck expected;
+  } cases[] = {
+      {"drive", NameCheck::Accepted},
+      {"a b&c^e!f%g", NameCheck::Accepted},
+      {"\x8b\x40\x94\x5c", NameCheck::Accepted},  // "kinou": its second byte 0x5C
+      {"\x83\x7c\x81\x5b\x83\x67", NameCheck::Accepted},  // "po-to": 0x7C, a bar
+      {"dr\"ive", NameCheck::UnusableCharacters},
+      {"dr\tive", NameCheck::UnusableCharacters},
+      {"dr\x1bive", NameCheck::UnusableCharacters},
+      {"sub\\dir", NameCheck::UnusableCharacters},
+      {"a|b", NameCheck::UnusableCharacters},
+      {"drive ", NameCheck::UnusableCharacters},
+      {"con.txt", NameCheck::UnusableCharacters},
+      {"sensor", NameCheck::AlreadyUsed},
+      {"Motor", NameCheck::AlreadyUsed},
+      {"SENSOR", NameCheck::AlreadyUsed},
+      {"\x83\x41" "BC", NameCheck::AlreadyUsed},
+      // Not the same name: "di" in katakana has the second byte 0x61 ("a").
+      {"\x83\x61" "bc", NameCheck::Accepted},
+      {"existing", NameCheck::AlreadyUsed},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, check(c.name)) << testing_support::hexBytes(c.name);
   run.projectTable[1].folder += "\"x";
   EXPECT_EQ(NameCheck::UnusableCharacters, check("drive"));
 }

@@ -1,20 +1,105 @@
 #include "app/path_rules.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace hwsdup {
+namespace {
+
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Walks both texts a character at a time; single-byte characters are
+// compared through `fold`, double-byte ones byte for byte.
+template <typename Fold>
+bool sameCharacters(const ByteString& a, const ByteString& b, Fold fold) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size();) {
+    std::size_t endA = characterEnd(a, i), endB = characterEnd(b, i);
+    if (endA != endB) return false;
+    if (endA - i == 1) {
+      if (fold(a[i]) != fold(b[i])) return false;
+    } else if (a.compare(i, endA - i, b, i, endB - i) != 0) {
+      return false;
+    }
+    i = endA;
+  }
+  return true;
+}
+
+bool isDeviceName(const ByteString& name) {
+  ByteString base = name.substr(0, name.find('.'));
+  for (char& c : base) c = asciiUpper(c);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+    if (base == device) return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+}  // namespace
+
+std::size_t characterEnd(const ByteString& text, std::size_t at) {
+  if (at + 1 < text.size() && sys().isLeadByte(static_cast<unsigned char>(text[at])))
+    return at + 2;
+  return at + 1;
+}
+
+bool isSeparatorAt(const ByteString& path, std::size_t at) {
+  for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
+    if (i >= at) return i == at && isPathSeparator(path[i]);
+  return false;
+}
+
+bool endsWithSeparator(const ByteString& path) {
+  return !path.empty() && isSeparatorAt(path, path.size() - 1);
+}
+
+char separatorUsedBy(const ByteString& path) {
+  char used = '\\';
+  for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
+    if (isPathSeparator(path[i])) used = path[i];
+  return used;
+}
 
 ByteString folderOf(const ByteString& path) {
   std::size_t end = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (sys().isLeadByte(c) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (isPathSeparator(static_cast<char>(c))) end = i + 1;
-  }
+  for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
+    if (isPathSeparator(path[i])) end = i + 1;
   return path.substr(0, end);
+}
+
+ByteString withoutSurroundingQuotes(const ByteString& answer) {
+  // A console that takes a dropped file may set a blank after the quotes;
+  // blanks outside them are not part of the path.
+  std::size_t first = answer.find_first_not_of(" \t");
+  std::size_t last = answer.find_last_not_of(" \t");
+  if (first != ByteString::npos && last > first && answer[first] == '"' &&
+      answer[last] == '"')
+    return answer.substr(first + 1, last - first - 1);
+  return answer;
+}
+
+bool sameNameAsWindows(const ByteString& a, const ByteString& b) {
+  return sameCharacters(a, b, asciiUpper);
+}
+
+bool samePathAsWindows(const ByteString& a, const ByteString& b) {
+  return sameCharacters(a, b, [](char c) { return c == '/' ? '\\' : asciiUpper(c); });
+}
+
+bool windowsCanHoldName(const ByteString& name) {
+  if (name.empty() || isDeviceName(name)) return false;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < name.size(); i = characterEnd(name, i)) {
+    last = i;
+    if (characterEnd(name, i) - i == 2) continue;
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || std::strchr("\\/:*?<>|\"", c)) return false;
+    // A lead byte whose second byte is missing is no whole character.
+    if (sys().isLeadByte(c)) return false;
+  }
+  if (characterEnd(name, last) - last == 2) return true;
+  return name[last] != ' ' && name[last] != '.';
 }
 
 }  // namespace hwsdup

@@ -1,8 +1,10 @@
 // How the tool reads Windows paths and names as bytes in the ANSI code page.
 //
 // The second byte of a double-byte character may be 0x5C, the byte of the
-// backslash (as in "hyou", 0x95 0x5C), so a separator is only ever decided
-// by walking the path from its start with the lead-byte rule.
+// backslash (as in "hyou", 0x95 0x5C), or 0x7C, that of the vertical bar
+// (as in "po", 0x83 0x7C). So a path or a name is only ever looked at
+// character by character, walking from its first byte with the lead-byte
+// rule; no byte is tested on its own.
 #ifndef HWSDUP_APP_PATH_RULES_H
 #define HWSDUP_APP_PATH_RULES_H
 
@@ -11,13 +13,43 @@
 namespace hwsdup {
 
 // Both separators of Windows paths, as single bytes. Only for a byte known
-// to start a character; see folderOf.
+// to start a character.
 inline bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Where the character that starts at `at` ends: past its second byte for a
+// lead byte that has one, past `at` otherwise.
+std::size_t characterEnd(const ByteString& text, std::size_t at);
+
+// Whether a character starts at `at` and is a path separator.
+bool isSeparatorAt(const ByteString& path, std::size_t at);
+
+// Whether the last character of `path` is a separator.
+bool endsWithSeparator(const ByteString& path);
+
+// The separator that `path` uses last; a backslash when it has none.
+char separatorUsedBy(const ByteString& path);
+
 // The folder that holds `path`: its bytes up to and including the last
-// path separator (never the second byte of a double-byte character); empty,
-// meaning the current folder, when there is none.
+// path separator; empty, meaning the current folder, when there is none.
 ByteString folderOf(const ByteString& path);
+
+// The answer without one pair of double quotes around the whole of it, as
+// Explorer's "copy as path" and a file dropped on the console give it;
+// blanks outside the pair go with it.
+ByteString withoutSurroundingQuotes(const ByteString& answer);
+
+// Equal as Windows compares names: ASCII letters without regard to case,
+// double-byte characters byte for byte.
+bool sameNameAsWindows(const ByteString& a, const ByteString& b);
+
+// Equal as Windows compares paths: as names, and "\" and "/" the same.
+bool samePathAsWindows(const ByteString& a, const ByteString& b);
+
+// Whether Windows can hold `name` as a file or folder name: none of
+// \ / : * ? < > | ", no control byte, not ending in a blank or a dot, not
+// ending inside a double-byte character, and not a device name (CON, PRN,
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, alone or before a dot).
+bool windowsCanHoldName(const ByteString& name);
 
 }  // namespace hwsdup
 

@@ -7,8 +7,15 @@
 namespace hwsdup {
 namespace {
 
-// The kanji "hyou" (0x95 0x5C): its second byte is a backslash.
+using testing_support::hexBytes;
+
+// The kanji "hyou" (0x95 0x5C): its second byte is a backslash. "Po"
+// (0x83 0x7C) ends in a vertical bar; katakana "a" (0x83 0x41) and "di"
+// (0x83 0x61) differ only in a second byte that is an ASCII letter.
 const std::string kHyou = "\x95\x5c";
+const std::string kPo = "\x83\x7c";
+const std::string kA = "\x83\x41";
+const std::string kDi = "\x83\x61";
 
 struct FolderCase {
   std::string workspacePath;
@@ -30,6 +37,111 @@ TEST(FolderOf, TakesTheFolderThatHoldsTheWorkspace) {
   };
   for (const FolderCase& c : cases)
     EXPECT_BYTES(c.workspaceFolder, folderOf(c.workspacePath)) << c.workspacePath;
+}
+
+TEST(PathSeparators, OnlyBytesThatStartACharacter) {
+  const struct {
+    std::string path;
+    bool endsWithSeparator;
+    char used;
+  } cases[] = {
+      {"C:\\ws\\", true, '\\'},
+      {"C:\\ws\\" + kHyou, false, '\\'},
+      {"C:\\ws\\" + kHyou + "\\", true, '\\'},
+      {"/home/" + kHyou, false, '/'},
+      {"C:\\ws/a", false, '/'},
+      {kHyou, false, '\\'},  // no separator at all: a backslash
+      {"", false, '\\'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.endsWithSeparator, endsWithSeparator(c.path)) << hexBytes(c.path);
+    EXPECT_EQ(c.used, separatorUsedBy(c.path)) << hexBytes(c.path);
+  }
+  EXPECT_FALSE(isSeparatorAt("C:\\" + kHyou, 4));
+  EXPECT_TRUE(isSeparatorAt("C:\\" + kHyou, 2));
+}
+
+TEST(WithoutSurroundingQuotes, OnePairAroundTheWholeAnswer) {
+  const struct {
+    std::string answer, path;
+  } cases[] = {
+      {"\"C:\\My Projects\\ws01.hws\"", "C:\\My Projects\\ws01.hws"},
+      {"C:\\ws01.hws", "C:\\ws01.hws"},
+      {"\"\"", ""},
+      {"\"", "\""},
+      {"\"C:\\ws01.hws", "\"C:\\ws01.hws"},
+      {"\"C:\\ws01.hws\" ", "C:\\ws01.hws"},  // as a dropped file may come
+      {" \"C:\\ws01.hws\"\t", "C:\\ws01.hws"},
+      {" C:\\ws01.hws ", " C:\\ws01.hws "},  // blanks stay without quotes
+      {"\"\"a\"\"", "\"a\""},  // only one pair
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.path, withoutSurroundingQuotes(c.answer)) << c.answer;
+}
+
+TEST(SameAsWindows, AsciiCaseAndSeparatorsButNotSecondBytes) {
+  const struct {
+    std::string a, b;
+    bool sameName, samePath;
+  } cases[] = {
+      {"motor", "MOTOR", true, true},
+      {"Motor1", "motor1", true, true},
+      {"motor", "motors", false, false},
+      {"C:\\ws\\motor", "c:/WS/motor", false, true},
+      {kA + "bc", kA + "BC", true, true},
+      {kA + "bc", kDi + "bc", false, false},  // 0x41 and 0x61 are second bytes here
+      {kHyou + "a", kHyou + "A", true, true},
+      {kHyou, "\x95/", false, false},  // the 0x5C of "hyou" is no separator
+      {"", "", true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.sameName, sameNameAsWindows(c.a, c.b)) << hexBytes(c.a) << " / " << hexBytes(c.b);
+    EXPECT_EQ(c.samePath, samePathAsWindows(c.a, c.b)) << hexBytes(c.a) << " / " << hexBytes(c.b);
+  }
+}
+
+TEST(WindowsCanHoldName, TheCharactersEndingsAndDeviceNamesWindowsRefuses) {
+  const struct {
+    std::string name;
+    bool held;
+  } cases[] = {
+      {"drive", true},
+      {" drive", true},
+      {"drive.v2", true},
+      {"a b&c^d!e%f;g,h=i[j]k", true},
+      {"\x8b\x40\x94\x5c", true},  // "kinou", ending in 0x5C
+      {kPo + "\x81\x5b\x83\x67", true},  // "po-to": a 0x7C second byte
+      {"CONSOLE", true},
+      {"COM10", true},
+      {"LPT0", true},
+      {"x.con", true},
+      {"sub\\dir", false},
+      {"..\\evil", false},
+      {"a/b", false},
+      {"a:b", false},
+      {"a*b", false},
+      {"a?b", false},
+      {"a<b", false},
+      {"a>b", false},
+      {"a|b", false},
+      {"a\"b", false},
+      {"a\x01" "b", false},
+      {"drive ", false},
+      {"drive.", false},
+      {"...", false},
+      {kHyou + ".", false},
+      {"CON", false},
+      {"con", false},
+      {"Aux", false},
+      {"nul.txt", false},
+      {"PRN.tar.gz", false},
+      {"COM1", false},
+      {"com9.x", false},
+      {"LPT1", false},
+      {"lpt9", false},
+      {"ab\x95", false},  // ends inside a double-byte character
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.held, windowsCanHoldName(c.name)) << hexBytes(c.name);
 }
 
 }  // namespace

@@ -1,32 +1,51 @@
 #include "app/project_file_rewrite.h"
 
 #include "app/path_rules.h"
+#include "app/working_files.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kSourceChannel = 1;
-constexpr std::int32_t kNewFileChannel = 2;
+constexpr std::int32_t kSourceChannel = kInputChannel;
+constexpr std::int32_t kNewFileChannel = kOutputChannel;
 // The shortest rest after the folder: one byte of stem and ".hwp".
 constexpr std::int32_t kShortestFileName = 5;
 
 ByteString quoted(const ByteString& text) { return "\"" + text + "\""; }
 
+// A reference to the folder ends where a path or a value ends: at a
+// separator, a double quote, a blank, a comma, a semicolon or the end of
+// the field. Anything else continues a longer name (motor_lib for motor).
+bool endsAtPathBoundary(const ByteString& field, std::size_t at) {
+  if (at == field.size()) return true;
+  const char c = field[at];
+  return isPathSeparator(c) || c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
+}
+
+// Whether the characters from `from` end exactly at `to`, so that a match
+// does not end inside a double-byte character.
+bool wholeCharactersUpTo(const ByteString& text, std::size_t from, std::size_t to) {
+  while (from < to) from = characterEnd(text, from);
+  return from == to;
+}
+
 }  // namespace
 
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile) {
-  std::int32_t n = textLength(source.folder);
-  if (n == 0 || textLength(source.projectFile) <= n ||
-      source.projectFile.compare(0, static_cast<std::size_t>(n), source.folder) != 0 ||
-      !isPathSeparator(source.projectFile[static_cast<std::size_t>(n)]))
+  // The project file must lie in the folder as Windows sees it: letter case
+  // and the kind of separator do not matter.
+  const std::size_t n = source.folder.size();
+  if (n == 0 || source.projectFile.size() <= n ||
+      !samePathAsWindows(source.projectFile.substr(0, n), source.folder) ||
+      !isSeparatorAt(source.projectFile, n))
     return false;
-  ByteString rest = midText(source.projectFile, n + 2, 0);
+  ByteString rest = source.projectFile.substr(n + 1);
   if (textLength(rest) < kShortestFileName) return false;
   ByteString stem = midText(rest, 1, textLength(rest) - 4);
-  *newProjectFile = newFolder + "\\" + stem + ".hwp";
+  *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
   return true;
 }
 
@@ -35,16 +54,29 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
   return {quoted(source.name), quoted(newName), source.folder, newFolder};
 }
 
-void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
-  replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
-  std::int32_t past =
-      replaceFirstFrom(field, 1, renaming.oldFolder, renaming.newFolder);
-  if (past > 0)
-    replaceFirstFrom(field, past, renaming.oldFolder, renaming.newFolder);
+void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+                             const ByteString& newFolder) {
+  if (folder.empty()) return;
+  for (std::size_t at = 0; at < field.size();) {
+    if (field.compare(at, folder.size(), folder) == 0 &&
+        wholeCharactersUpTo(field, at, at + folder.size()) &&
+        endsAtPathBoundary(field, at + folder.size())) {
+      field.replace(at, folder.size(), newFolder);
+      at += newFolder.size();
+      continue;
+    }
+    at = characterEnd(field, at);
+  }
 }
 
-bool rewriteProjectFile() {
+void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
+  replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
+  replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
+}
+
+bool rewriteProjectFile(ByteString* failedPath) {
   const ProjectEntry& source = sourceEntry();
+  *failedPath = source.projectFile;
   if (!deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
     return false;
   const ProjectRenaming renaming = renamingOf(source, run.newName, run.newFolder);
@@ -52,21 +84,26 @@ bool rewriteProjectFile() {
     replaceProjectReferences(field, renaming);
   };
 
-  bool ok = openChannel(source.projectFile, kRead, kSourceChannel) &&
-            openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
-  if (ok) {
-    while (readLine(kSourceChannel, &run.lineText)) {
-      editLineFieldsInPlace(run.lineText, replace);
-      ok = writeChannel(kNewFileChannel, run.lineText) && ok;
-      ok = writeChannel(kNewFileChannel, "\r\n") && ok;
-      if (atEndOfChannel(kSourceChannel) != 0) break;
-    }
-    // A read that failed before the end leaves the new file short.
-    ok = ok && atEndOfChannel(kSourceChannel) != 0;
+  if (!openChannel(source.projectFile, kRead, kSourceChannel)) {
+    closeChannel(kSourceChannel);
+    return false;
   }
-  bool written = closeChannel(kNewFileChannel);
+  bool written = openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
+  while (written && readLine(kSourceChannel, &run.lineText)) {
+    editLineFieldsInPlace(run.lineText, replace);
+    written = writeChannel(kNewFileChannel, run.lineText) &&
+              writeChannel(kNewFileChannel, "\r\n");
+    if (atEndOfChannel(kSourceChannel) != 0) break;
+  }
+  // A read that failed before the end leaves the new file short.
+  bool readToEnd = atEndOfChannel(kSourceChannel) != 0;
+  // The workspace will list this file: it must be on the medium first.
+  written = written && flushChannel(kNewFileChannel);
+  written = closeChannel(kNewFileChannel) && written;
   closeChannel(kSourceChannel);
-  return ok && written;
+  if (written && !readToEnd) return false;  // the source's path stands
+  *failedPath = run.newProjectFile;
+  return written && readToEnd;
 }
 
 }  // namespace hwsdup

@@ -8,14 +8,14 @@
 namespace hwsdup {
 
 // The new project file: the source project file's name (the stem, taken by
-// byte counts, and ".hwp") inside `newFolder`. False when the source project
-// file does not lie in its folder or its name is too short to have a stem
-// and a 4-byte extension.
+// byte counts, and ".hwp") inside `newFolder`, joined with the separator
+// that `newFolder` uses. False when the source project file does not lie in
+// its folder (compared as Windows compares paths) or its name is too short
+// to have a stem and a 4-byte extension.
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile);
 
-// What a field of the project file has replaced: the quoted name once, the
-// folder at most twice.
+// What a field of the project file has replaced.
 struct ProjectRenaming {
   ByteString quotedOldName;
   ByteString quotedNewName;
@@ -25,13 +25,21 @@ struct ProjectRenaming {
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder);
 
-// One field with the quoted name replaced once and the folder replaced at
-// most twice, the second search starting past the first replacement.
+// Every occurrence of `folder` in the field that starts a character and
+// ends at a path boundary (a separator, a double quote, a blank, a comma, a
+// semicolon or the end of the field) becomes `newFolder`. The search goes
+// on past each replacement, so a new folder that holds the old one is not
+// replaced again.
+void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+                             const ByteString& newFolder);
+
+// One field with the quoted name replaced once and the folder everywhere.
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
-// Sets newProjectFile and writes it. False, with the reason unprinted, when
-// the source cannot be read or the new file cannot be written.
-bool rewriteProjectFile();
+// Sets newProjectFile and writes it, on the medium. On failure names the
+// source project file when it could not be read, or the new one when it
+// could not be written.
+bool rewriteProjectFile(ByteString* failedPath);
 
 }  // namespace hwsdup
 

@@ -45,6 +45,17 @@ TEST(DeriveNewProjectFile, StemAndPath) {
       {"D:\\p\\m", "D:\\q\\m\\m.hwp", false, ""},  // outside its folder
       {"D:\\p\\m", "D:\\p\\mm\\m.hwp", false, ""}, // the folder, but no separator
       {"", "\\m.hwp", false, ""},
+      // Compared as Windows compares paths: letter case and the kind of
+      // separator do not matter; the stem keeps its own bytes.
+      {"Z:\\Work\\ws\\Motor", "z:\\work\\WS\\motor\\Motor.hwp", true, "Motor"},
+      {"D:\\p\\m", "D:/p/m/a.hwp", true, "a"},
+      // "hyou" ends the folder: its second byte is no separator, and the
+      // folder "D:\p\" + lead byte is not a folder of the file.
+      {"D:\\p\\\x95\x5c", "D:\\p\\\x95\x5c\\a.hwp", true, "a"},
+      {"D:\\p\\\x95", "D:\\p\\\x95\x5c" "abc.hwp", false, ""},
+      // Double-byte characters are compared byte for byte: "a" and "di" in
+      // katakana differ only in a second byte, 0x41 against 0x61.
+      {"D:\\\x83\x41", "D:\\\x83\x61\\a.hwp", false, ""},
   };
   for (const StemCase& c : cases) {
     setWorkedExample();
@@ -61,20 +72,49 @@ TEST(DeriveNewProjectFile, StemAndPath) {
   }
 }
 
+TEST(DeriveNewProjectFile, JoinsWithTheSeparatorTheNewFolderUses) {
+  const ProjectEntry source = {"m", "D:\\p\\m", "D:\\p\\m\\m.hwp"};
+  const struct {
+    const char* newFolder;
+    const char* newProjectFile;
+  } cases[] = {
+      {"D:\\p\\drive", "D:\\p\\drive\\m.hwp"},
+      {"/home/p/drive", "/home/p/drive/m.hwp"},
+      {"D:/p\\drive", "D:/p\\drive\\m.hwp"},
+      {"D:\\p/drive", "D:\\p/drive/m.hwp"},
+      // The second byte of "hyou" is no separator.
+      {"/home/\x95\x5c", "/home/\x95\x5c/m.hwp"},
+  };
+  for (const auto& c : cases) {
+    ByteString newProjectFile;
+    ASSERT_TRUE(deriveNewProjectFile(source, c.newFolder, &newProjectFile));
+    EXPECT_BYTES(c.newProjectFile, newProjectFile);
+  }
+}
+
 struct ReplaceCase {
   const char* field;
   const char* written;
 };
 
-TEST(ReplaceProjectReferences, NameOnceAndFolderAtMostTwice) {
+// The worked example: motor in D:\Projects\ws01 copied as drive.
+TEST(ReplaceProjectReferences, NameOnceAndTheFolderWhereverAPathOfItEnds) {
   setWorkedExample();
   const ReplaceCase cases[] = {
       {"\"motor\"", "\"drive\""},
       {"D:\\Projects\\ws01\\motor\\src\\main.c", "D:\\Projects\\ws01\\drive\\src\\main.c"},
       {"\"motor\" \"motor\"", "\"drive\" \"motor\""},
       {"motor", "motor"},
+      // Every occurrence, each ending at a boundary: ; , " blank / end.
       {"D:\\Projects\\ws01\\motor;D:\\Projects\\ws01\\motor;D:\\Projects\\ws01\\motor",
-       "D:\\Projects\\ws01\\drive;D:\\Projects\\ws01\\drive;D:\\Projects\\ws01\\motor"},
+       "D:\\Projects\\ws01\\drive;D:\\Projects\\ws01\\drive;D:\\Projects\\ws01\\drive"},
+      {"\"-I=D:\\Projects\\ws01\\motor,-o=D:\\Projects\\ws01\\motor/x -l=D:\\Projects\\ws01\\motor \"",
+       "\"-I=D:\\Projects\\ws01\\drive,-o=D:\\Projects\\ws01\\drive/x -l=D:\\Projects\\ws01\\drive \""},
+      {"\"D:\\Projects\\ws01\\motor\"", "\"D:\\Projects\\ws01\\drive\""},
+      // A longer sibling is another project.
+      {"D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2",
+       "D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2"},
+      {"D:\\Projects\\ws01\\motor.bak", "D:\\Projects\\ws01\\motor.bak"},
       {"d:\\projects\\ws01\\motor", "d:\\projects\\ws01\\motor"},
       {"", ""},
   };
@@ -85,13 +125,27 @@ TEST(ReplaceProjectReferences, NameOnceAndFolderAtMostTwice) {
   }
 }
 
-TEST(ReplaceProjectReferences, TheSecondFolderSearchStartsPastTheFirst) {
+TEST(ReplaceProjectReferences, ANewFolderThatHoldsTheOldOneIsNotReplacedAgain) {
   setWorkedExample();
   run.newName = "motor2";
   run.newFolder = "D:\\Projects\\ws01\\motor2";
-  ByteString field = "D:\\Projects\\ws01\\motor\\a.c";
+  ByteString field = "D:\\Projects\\ws01\\motor\\a.c;D:\\Projects\\ws01\\motor";
   replaceProjectReferences(field, workedRenaming());
-  EXPECT_EQ("D:\\Projects\\ws01\\motor2\\a.c", field);
+  EXPECT_EQ("D:\\Projects\\ws01\\motor2\\a.c;D:\\Projects\\ws01\\motor2", field);
+}
+
+// A match must start and end on whole characters: here the folder's bytes
+// "x\motor" stand inside "hyou" + "motor" (0x95 0x5C "motor").
+TEST(ReplaceFolderEverywhere, OnlyOnWholeCharacters) {
+  ByteString field = "\x95\x5cmotor\\a.c";
+  replaceFolderEverywhere(field, "\x5cmotor", "\\drive");
+  EXPECT_BYTES("\x95\x5cmotor\\a.c", field);
+  field = "D:\\\x95\x5c\\a.c";
+  replaceFolderEverywhere(field, "D:\\\x95", "D:\\new");
+  EXPECT_BYTES("D:\\\x95\x5c\\a.c", field);
+  field = "D:\\\x95\x5c\\a.c";
+  replaceFolderEverywhere(field, "D:\\\x95\x5c", "D:\\new");
+  EXPECT_BYTES("D:\\new\\a.c", field);
 }
 
 class RewriteTest : public ::testing::Test {
@@ -113,6 +167,7 @@ class RewriteTest : public ::testing::Test {
   }
   std::string written() { return folder.read(std::string("drive") + kSeparator + "motor.hwp"); }
   ScratchFolder folder;
+  std::string failedPath;
 };
 
 TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
@@ -121,56 +176,61 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
          "\"-cpu=sh2a\", \"-include=" + from + "\", -debug\r\n"
          "    \"-output=" + from + "\\Debug\\motor.abs\"\r\n"
          "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("\"drive\"\r\n" + to + "\\src\\main.c\r\n[A, B]\r\n[Section]\r\n\r\n"
                "\"-cpu=sh2a\", \"-include=" + to + "\", -debug\r\n"
                "    \"-output=" + to + "\\Debug\\motor.abs\"\r\n"
                "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line\r\n",
                written());
-  EXPECT_EQ(to + "\\motor.hwp", run.newProjectFile);
+  EXPECT_EQ(to + kSeparator + "motor.hwp", run.newProjectFile);
 }
 
 TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {
   run.lineText = "\"stale\" \"from\" \"the workspace\" 0 ";
   source("a\nb\r\n  ");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("a\r\nb\r\n", written());
 
   run.lineText = "stale";
   source("");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("", written());
 }
 
 TEST_F(RewriteTest, AnExistingNewProjectFileIsReplaced) {
   folder.write(std::string("drive") + kSeparator + "motor.hwp", "copied by the folder copy, longer");
   source("\"motor\"\r\n");
-  ASSERT_TRUE(rewriteProjectFile());
+  ASSERT_TRUE(rewriteProjectFile(&failedPath));
   EXPECT_BYTES("\"drive\"\r\n", written());
 }
 
 TEST_F(RewriteTest, FailuresWriteNothingUsable) {
+  const std::string sourceFile = folder.file("motor") + kSeparator + "motor.hwp";
   // An unreadable source.
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(sourceFile, failedPath);
   EXPECT_FALSE(folder.exists(std::string("drive") + kSeparator + "motor.hwp"));
 
   // A new project file that cannot be created.
   source("\"motor\"\r\n");
   run.newFolder = folder.file("missing");
   run.newName = "missing";
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(run.newProjectFile, failedPath);
 
   // The new project file would be the source itself: it stays as it was.
   run.newName = "motor";
   run.newFolder = folder.file("motor");
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(run.newProjectFile, failedPath);
   EXPECT_BYTES("\"motor\"\r\n", folder.read(std::string("motor") + kSeparator + "motor.hwp"));
 
   // A project file outside its folder.
   run.newName = "drive";
   run.newFolder = folder.file("drive");
   run.projectTable[1].projectFile = folder.file("elsewhere.hwp");
-  EXPECT_FALSE(rewriteProjectFile());
+  EXPECT_FALSE(rewriteProjectFile(&failedPath));
+  EXPECT_EQ(folder.file("elsewhere.hwp"), failedPath);
 }
 
 }  // namespace

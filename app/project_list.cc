@@ -31,10 +31,14 @@ bool listWorkspaceProjects() {
     if (findText(1, run.lineText, kProjectsMarker) != 0) {
       inProjectsSection = true;
       run.projectCount = 0;
+      ++run.projectSectionNumber;
+      run.projectSectionClosed = false;
       continue;
     }
-    if (findText(1, run.lineText, kInformationMarker) != 0)
+    if (inProjectsSection && findText(1, run.lineText, kInformationMarker) != 0) {
       inProjectsSection = false;
+      run.projectSectionClosed = true;
+    }
     if (!inProjectsSection) continue;
     ProjectEntry entry = parseProjectLine(run.lineText);
     run.listedNames.push_back(entry.name);

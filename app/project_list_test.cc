@@ -108,6 +108,34 @@ TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
   EXPECT_EQ("", run.lineText);
 }
 
+// Which section the table came from, and whether an "[INFORMATION]" line
+// closed it: the update puts the new project in front of that line.
+TEST_F(ProjectListTest, NotesTheSectionAndWhetherItWasClosed) {
+  const struct {
+    const char* name;
+    std::string workspace;
+    int section;
+    bool closed;
+  } cases[] = {
+      {"closed", crlfLines({"[A]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1", "[INFORMATION]",
+                            "\"x [INFORMATION]\""}),
+       1, true},
+      {"the text before the section only",
+       crlfLines({"[INFORMATION]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1"}), 1, false},
+      {"a second section", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]", "x[INFORMATION]"}),
+       2, true},
+      {"a second section left open", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]"}), 2,
+       false},
+      {"no section", crlfLines({"[INFORMATION]"}), 0, false},
+  };
+  for (const auto& c : cases) {
+    resetRunState();
+    list(c.workspace);
+    EXPECT_EQ(c.section, run.projectSectionNumber) << c.name;
+    EXPECT_EQ(c.closed, run.projectSectionClosed) << c.name;
+  }
+}
+
 TEST_F(ProjectListTest, AWorkspaceThatIsThereButCannotBeReadIsAFailure) {
   folder.makeFolder("folder.hws");
   run.workspacePath = folder.file("folder.hws");

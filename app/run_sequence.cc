@@ -1,11 +1,15 @@
 #include "app/run_sequence.h"
 
 #include <cstdlib>
+#include <vector>
 
+#include "app/duplication_checks.h"
 #include "app/folder_copy.h"
 #include "app/new_project_check.h"
+#include "app/path_rules.h"
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
+#include "app/rollback.h"
 #include "app/run_state.h"
 #include "app/workspace_update.h"
 #include "platform/platform.h"
@@ -39,6 +43,31 @@ constexpr std::uint32_t kShortPause = 2000;
   endWith(message, kLongPause, kExitFailed);
 }
 
+const ByteString& messageOf(Phase phase) {
+  switch (phase) {
+    case Phase::Copy:
+      return kCopyFailed;
+    case Phase::ProjectFile:
+      return kProjectFileFailed;
+    case Phase::Workspace:
+      break;
+  }
+  return kWorkspaceFailed;
+}
+
+// A phase that failed once the new folder was claimed: what the run made is
+// taken back first. The path that failed comes first, then any path that
+// could not be removed, then the message.
+[[noreturn]] void failAndTakeBack(const ByteString& failedPath, Phase phase) {
+  std::vector<ByteString> made;
+  for (const FolderEntry& file : run.copiedFiles) made.push_back(file.name);
+  made.push_back(run.newProjectFile.substr(folderOf(run.newProjectFile).size()));
+  std::vector<ByteString> notRemoved = removeNewProject(run.newFolder, made);
+  printLine(failedPath);
+  for (const ByteString& path : notRemoved) printLine(path);
+  endWith(messageOf(phase), kLongPause, kExitFailed);
+}
+
 void ask(const ByteString& prompt) {
   if (promptInput(prompt) == PromptResult::InputEnded)
     endWith(kInputEnded, kShortPause, kExitFailed);
@@ -57,8 +86,12 @@ void runDialogue() {
 
   setSingleTarget(run.workspacePath);
   ask(kAskWorkspace);
+  // A path cannot hold a double quote: a pair around it comes from pasting.
+  run.workspacePath = withoutSurroundingQuotes(run.workspacePath);
   if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
     refuse(kRefuseWorkspace, kLongPause);
+  if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
+    failPhase(run.workspacePath, kWorkspaceMissing);
 
   if (!listWorkspaceProjects()) failPhase(run.workspacePath, kWorkspaceReadFailed);
 
@@ -73,7 +106,7 @@ void runDialogue() {
   if (textLength(run.newName) < kShortestNewName)
     refuse(kRefuseShortName, kShortPause);
 
-  deriveProjectFolders();
+  if (!deriveProjectFolders()) failPhase(run.workspacePath, kCopyFailed);
   switch (checkNewProject()) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);
@@ -84,23 +117,35 @@ void runDialogue() {
     case NameCheck::Accepted:
       break;
   }
+  PhaseFailure check;
+  if (!checkBeforeWriting(&check)) failPhase(check.path, messageOf(check.phase));
+  // The name is this run's once its folder is: a run that loses the race
+  // for it has written nothing.
+  switch (claimNewFolder(run.newFolder)) {
+    case FolderClaim::Taken:
+      refuse(kNameInUse, kShortPause);
+    case FolderClaim::Failed:
+      failPhase(run.newFolder, kCopyFailed);
+    case FolderClaim::Claimed:
+      break;
+  }
 
   printText(sourceEntry().name);
   printText(kCopyJoin);
   printText(run.newName);
   printLine(kCopySuffix);
 
+  ByteString failedPath;
   printLine(kHeaderCopy);
-  if (!copyProjectFolder()) failPhase(run.newFolder, kCopyFailed);
+  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, run.batchFilePath,
+                         &run.copiedFiles, &failedPath))
+    failAndTakeBack(failedPath, Phase::Copy);
 
   printLine(kHeaderProjectFile);
-  if (!rewriteProjectFile())
-    failPhase(run.newProjectFile.empty() ? sourceEntry().projectFile
-                                         : run.newProjectFile,
-              kProjectFileFailed);
+  if (!rewriteProjectFile(&failedPath)) failAndTakeBack(failedPath, Phase::ProjectFile);
 
   printLine(kHeaderWorkspace);
-  if (!updateWorkspaceFile()) failPhase(run.workspacePath, kWorkspaceFailed);
+  if (!updateWorkspaceFile(&failedPath)) failAndTakeBack(failedPath, Phase::Workspace);
 
   printLine(kFinished);
   sys().sleep(kLongPause);

@@ -4,6 +4,8 @@
 
 #include "app/run_state.h"
 #include "tests/support/small_workspace.h"
+#include "tests/support/fault_injection.h"
+#include "tests/support/strict_format.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
 
@@ -44,11 +46,12 @@ TEST_F(DialogueTest, RefusedWorkspacePaths) {
   }
 }
 
-TEST_F(DialogueTest, AMissingWorkspaceListsNothingAndEveryNumberIsRefused) {
+TEST_F(DialogueTest, AMissingWorkspaceEndsTheRunBeforeTheSecondQuestion) {
   RunOutcome outcome = runWith("D:\\ws.hws\\a.txt\r\n1\r\n");
-  EXPECT_BYTES(line(kTitle) + kAskWorkspace + kAskSourceNumber + line(kRefuseNumber),
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line("D:\\ws.hws\\a.txt") + line(kWorkspaceMissing),
                outcome.output);
-  EXPECT_EQ(std::vector<std::uint32_t>{2000}, outcome.sleeps);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
 }
 
 TEST_F(DialogueTest, APathWithACommaIsAskedAgain) {
@@ -131,6 +134,10 @@ TEST_F(DialogueTest, AWholeDuplication) {
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws.bak"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
   EXPECT_FALSE(work.exists("copy.bat"));
+  const std::string to = folder.file("drive");
+  EXPECT_TRUE(testing_support::readsBackWithNewProject(
+      originalWorkspace, folder.read("ws01.hws"),
+      {"\"drive\"", "\"" + to + "\"", "\"" + to + kSeparator + "motor.hwp\"", "0"}));
 
   // The next run lists the new project and can copy it in turn.
   outcome = runWith(workspaceAnswer() + "4\r\ndrive2\r\n");
@@ -144,43 +151,50 @@ TEST_F(DialogueTest, AWholeDuplication) {
                folder.read(sub("drive2", "motor.hwp")));
 }
 
-TEST_F(DialogueTest, AFailedCopyStopsTheRunWithNothingChanged) {
-  std::string workspace = originalWorkspace;
-  workspace.replace(workspace.find(folder.file("sensor") + "\""),
-                    folder.file("sensor").size(), folder.file("gone"));
-  folder.write("ws01.hws", workspace);
-  RunOutcome outcome = runWith(workspaceAnswer() + "2\r\nnewsensor\r\n");
+// A copy that fails once the new folder was made: the folder and what the
+// copy put into it are taken back before the failure is printed.
+TEST_F(DialogueTest, AFailedCopyIsTakenBackAndNamed) {
+  // The listing of the new folder, once the copy has ended, fails.
+  testing_support::FaultPlan plan;
+  plan.callName = "listFolder";
+  plan.failAt = 3;
+  RunOutcome outcome = testing_support::runDialogueWith(
+      workspaceAnswer() + "2\r\nnewsensor\r\n", work.path(),
+      [&plan] { testing_support::injectFault(plan); });
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
                    "sensor" + kCopyJoin + "newsensor" + line(kCopySuffix) + line(kHeaderCopy) +
                    line(folder.file("newsensor")) + line(kCopyFailed),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
-  EXPECT_BYTES(workspace, folder.read("ws01.hws"));
+  EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("newsensor"));
   EXPECT_FALSE(folder.exists("ws01.hws.bak"));
+  EXPECT_FALSE(work.exists("copy.bat"));
 }
 
 TEST_F(DialogueTest, AMissingProjectFileStopsTheRunBeforeTheWorkspaceChanges) {
   ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file(sub("comm", "comm.hwp")).c_str()));
   RunOutcome outcome = runWith(workspaceAnswer() + "3\r\ncomm2\r\n");
+  // Found before anything is written: no copy is begun.
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
-                   "comm" + kCopyJoin + "comm2" + line(kCopySuffix) + line(kHeaderCopy) +
-                   line(kHeaderProjectFile) + line(folder.file("comm2") + "\\comm.hwp") +
-                   line(kProjectFileFailed),
+                   line(folder.file(sub("comm", "comm.hwp"))) + line(kProjectFileFailed),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("comm2"));
 }
 
 TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
   std::string workspace = originalWorkspace.substr(0, originalWorkspace.find("[INFORMATION]"));
   folder.write("ws01.hws", workspace);
   RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
-  EXPECT_BYTES(line(kHeaderWorkspace) + line(folder.file("ws01.hws")) + line(kWorkspaceFailed),
-               outcome.output.substr(outcome.output.find(kHeaderWorkspace)));
+  EXPECT_BYTES(kAskNewName + line(folder.file("ws01.hws")) + line(kWorkspaceFailed),
+               outcome.output.substr(outcome.output.find(kAskNewName)));
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(workspace, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
+  EXPECT_FALSE(folder.exists("drive"));
 }
 
 }  // namespace

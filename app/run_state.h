@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
@@ -27,6 +28,11 @@ struct RunState {
   std::int8_t projectCount = 0;
   // Names of every project line read, also those past row 20.
   std::vector<ByteString> listedNames;
+  // Which "[PROJECTS]" section the table came from (the first is 1; 0 when
+  // there was none), and whether an "[INFORMATION]" line closed it. The new
+  // project goes in front of that closing line.
+  std::int32_t projectSectionNumber = 0;
+  bool projectSectionClosed = false;
   std::int8_t sourceNumber = 0;
   ByteString newName;
   ByteString lineText;
@@ -34,8 +40,13 @@ struct RunState {
   ByteString workspaceFolder;
   ByteString newFolder;
   ByteString newProjectFile;
+  // The files the copy brings, as the source folder holds them.
+  std::vector<FolderEntry> copiedFiles;
+  // The working files, as absolute paths.
+  ByteString batchFilePath;
   ByteString tempCopyPath;
   ByteString backupPath;
+  ByteString backupDraftPath;
 };
 
 extern RunState run;

@@ -10,8 +10,16 @@
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kWorkspaceChannel = 1;
-constexpr std::int32_t kTempChannel = 2;
+constexpr std::int32_t kWorkspaceChannel = kInputChannel;
+constexpr std::int32_t kTempChannel = kOutputChannel;
+// The backup draft is flushed on a channel of its own while the lock is
+// held on the output channel.
+constexpr std::int32_t kDraftChannel = 3;
+
+bool fail(const ByteString& path, ByteString* failedPath) {
+  *failedPath = path;
+  return false;
+}
 
 std::uint32_t fileSizeOf(const ByteString& path) {
   SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
@@ -21,49 +29,87 @@ std::uint32_t fileSizeOf(const ByteString& path) {
   return size;
 }
 
-bool backUpWorkspace() {
-  if (!sys().copyFile(run.workspacePath.c_str(), run.backupPath.c_str(), false))
-    return false;
+// The backup, complete or not at all: the copy goes to the draft, which
+// must be as long as the workspace and on the medium before it takes the
+// backup's name.
+bool refreshBackup(ByteString* failedPath) {
+  // A draft that is there already was left by an interrupted run; it is
+  // named, not touched.
+  if (sys().pathKind(run.backupDraftPath.c_str()) != PathKind::Missing)
+    return fail(run.backupDraftPath, failedPath);
+  if (!sys().copyFile(run.workspacePath.c_str(), run.backupDraftPath.c_str(), true)) {
+    removeWorkingFile(run.backupDraftPath);
+    return fail(run.backupDraftPath, failedPath);
+  }
   std::uint32_t size = fileSizeOf(run.workspacePath);
-  return size != kInvalidFilePosition && size == fileSizeOf(run.backupPath);
+  bool complete = size != kInvalidFilePosition;
+  const ByteString* failed = complete ? &run.backupDraftPath : &run.workspacePath;
+  complete = complete && size == fileSizeOf(run.backupDraftPath) &&
+             openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
+             flushChannel(kDraftChannel);
+  complete = closeChannel(kDraftChannel) && complete;
+  if (complete) {
+    if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str())) return true;
+    failed = &run.backupPath;
+  }
+  removeWorkingFile(run.backupDraftPath);
+  return fail(*failed, failedPath);
 }
 
-// Writes the workspace with the new project line into the temporary copy.
-bool writeNewWorkspace(bool* tempCreated) {
-  if (!openChannel(run.workspacePath, kRead, kWorkspaceChannel)) return false;
-  *tempCreated = openChannel(run.tempCopyPath, kCreateWrite, kTempChannel);
-  if (!*tempCreated) return false;
+// Writes the workspace with the new project line into the temporary copy,
+// in front of the line that closed the project section the listing read.
+// The workspace is read as it is now, under the lock: projects other runs
+// registered meanwhile stay.
+bool writeNewWorkspace(ByteString* failedPath) {
+  if (!openChannel(run.workspacePath, kRead, kWorkspaceChannel))
+    return fail(run.workspacePath, failedPath);
   const ByteString projectLine =
       formatProjectLine({run.newName, run.newFolder, run.newProjectFile});
-  bool ok = true, registered = false;
-  while (readLine(kWorkspaceChannel, &run.lineText)) {
-    if (findText(1, run.lineText, kInformationMarker) != 0) {
-      ok = writeChannel(kTempChannel, projectLine) && ok;
+  bool written = true, registered = false, inSection = false;
+  std::int32_t sectionsSeen = 0;
+  while (written && readLine(kWorkspaceChannel, &run.lineText)) {
+    if (findText(1, run.lineText, kProjectsMarker) != 0) {
+      inSection = ++sectionsSeen == run.projectSectionNumber;
+    } else if (inSection && findText(1, run.lineText, kInformationMarker) != 0) {
+      inSection = false;
+      written = writeChannel(kTempChannel, projectLine);
       registered = true;
     }
-    ok = writeChannel(kTempChannel, run.lineText) && ok;
-    ok = writeChannel(kTempChannel, "\r\n") && ok;
+    written = written && writeChannel(kTempChannel, run.lineText) &&
+              writeChannel(kTempChannel, "\r\n");
     if (atEndOfChannel(kWorkspaceChannel) != 0) break;
   }
-  // Without an "[INFORMATION]" line the project would not be listed.
-  return ok && registered && atEndOfChannel(kWorkspaceChannel) != 0;
+  bool readToEnd = atEndOfChannel(kWorkspaceChannel) != 0;
+  written = written && flushChannel(kTempChannel);
+  written = closeChannel(kTempChannel) && written;
+  closeChannel(kWorkspaceChannel);
+  if (!written) return fail(run.tempCopyPath, failedPath);
+  // Without the section's end the project would not be listed.
+  if (!readToEnd || !registered) return fail(run.workspacePath, failedPath);
+  return true;
+}
+
+// Puts the temporary copy in the workspace's place. Another run may be
+// reading the workspace just then (its listing): the replacement is tried
+// again for a while, as for a lock file.
+bool replaceWorkspace() {
+  for (int step = 0;; ++step) {
+    if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str())) return true;
+    if (step == kLockWaitSteps || sys().isReadOnly(run.workspacePath.c_str())) return false;
+    sys().sleep(kLockWaitStep);
+  }
 }
 
 }  // namespace
 
-bool updateWorkspaceFile() {
-  run.tempCopyPath = run.workspaceFolder + "tmp.txt";
-  run.backupPath = run.workspacePath + ".bak";
-  if (!backUpWorkspace()) return false;
-  bool tempCreated = false;
-  bool written = writeNewWorkspace(&tempCreated);
-  written = closeChannel(kTempChannel) && written;
-  closeChannel(kWorkspaceChannel);
-  if (written &&
-      sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str()))
-    return true;
-  if (tempCreated) removeWorkingFile(run.tempCopyPath);
-  return false;
+bool updateWorkspaceFile(ByteString* failedPath) {
+  if (!claimWorkingFile(run.tempCopyPath, kTempChannel))
+    return fail(run.tempCopyPath, failedPath);
+  bool done = refreshBackup(failedPath) && writeNewWorkspace(failedPath);
+  closeChannel(kTempChannel);
+  if (done && !replaceWorkspace()) done = fail(run.workspacePath, failedPath);
+  if (!done) removeWorkingFile(run.tempCopyPath);
+  return done;
 }
 
 }  // namespace hwsdup

@@ -1,9 +1,12 @@
 // Registering the new project in the workspace file.
 //
-// The workspace is backed up to its path followed by ".bak", the new content
-// is written to "tmp.txt" beside it, and "tmp.txt" then replaces the
-// workspace in one step, so the workspace file always holds either its old
-// bytes or its complete new bytes.
+// While the run holds "tmp.txt" beside the workspace (created only if it
+// does not exist: the workspace's lock), it refreshes the backup (written
+// under a draft name, flushed and renamed to the workspace path followed by
+// ".bak"), writes the workspace with the new project line into "tmp.txt",
+// flushes it and puts it in the workspace's place in one step. So the
+// workspace and its backup always hold either their old bytes or their
+// complete new bytes, also after a power loss, and two runs never interleave.
 #ifndef HWSDUP_APP_WORKSPACE_UPDATE_H
 #define HWSDUP_APP_WORKSPACE_UPDATE_H
 
@@ -12,8 +15,9 @@
 namespace hwsdup {
 
 // True when the workspace lists the new project. On failure the workspace
-// keeps its old bytes and "tmp.txt" is gone.
-bool updateWorkspaceFile();
+// keeps its old bytes, "tmp.txt" and the backup draft are gone, and the
+// path that failed is named.
+bool updateWorkspaceFile(ByteString* failedPath);
 
 }  // namespace hwsdup
 

@@ -9,6 +9,7 @@
 namespace hwsdup {
 namespace {
 
+using testing_support::FakeConsole;
 using testing_support::ScratchFolder;
 using testing_support::SystemCallsGuard;
 
@@ -21,18 +22,27 @@ class WorkspaceUpdateTest : public ::testing::Test {
     run.newName = "drive";
     run.newFolder = folder.file("drive");
     run.newProjectFile = folder.file("drive") + "\\motor.hwp";
+    run.projectSectionNumber = 1;
+    run.projectSectionClosed = true;
+    run.tempCopyPath = folder.file("tmp.txt");
+    run.backupPath = folder.file("ws01.hws.bak");
+    run.backupDraftPath = folder.file("ws01.hws.bak.new");
   }
   std::string line() {
     return "\"drive\" \"" + run.newFolder + "\" \"" + run.newProjectFile + "\" 0 \r\n";
   }
   SystemCallsGuard guard;
+  // The update's waits for a lock file are recorded, not slept.
+  FakeConsole console;
   ScratchFolder folder;
+  std::string failedPath;
 };
 
 struct UpdateCase {
   const char* name;
+  std::int32_t section;  // the section the listing read
   std::string before;
-  std::string after;  // with @ for the new project line
+  std::string after;     // with @ for the new project line
 };
 
 std::string withLine(std::string text, const std::string& line) {
@@ -40,74 +50,130 @@ std::string withLine(std::string text, const std::string& line) {
   return text;
 }
 
-TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfEachInformationLine) {
+TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) {
   const UpdateCase cases[] = {
-      {"one marker", "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n[INFORMATION]\r\nx\r\n",
+      {"one section", 1, "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n[INFORMATION]\r\nx\r\n",
        "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n@[INFORMATION]\r\nx\r\n"},
-      {"two markers", "[INFORMATION]\r\nx[INFORMATION]y\r\n", "@[INFORMATION]\r\n@x[INFORMATION]y\r\n"},
-      {"lower case is no marker", "[information]\r\n[INFORMATION]", "[information]\r\n@[INFORMATION]\r\n"},
-      {"lines kept whole", "  a, b,[c, d]\r\n[INFORMATION]\nlast", "  a, b,[c, d]\r\n@[INFORMATION]\r\nlast\r\n"},
-      {"blanks after the last line", "[INFORMATION]\r\n  ", "@[INFORMATION]\r\n"},
+      {"the text again later", 1,
+       "[PROJECTS]\r\n[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n",
+       "[PROJECTS]\r\n@[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n"},
+      {"the second section", 2, "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\nb[INFORMATION]\r\n",
+       "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\n@b[INFORMATION]\r\n"},
+      {"the text before the section", 1, "[INFORMATION]\r\n[PROJECTS]\r\nx[INFORMATION]y\r\n",
+       "[INFORMATION]\r\n[PROJECTS]\r\n@x[INFORMATION]y\r\n"},
+      {"lower case is no marker", 1, "[PROJECTS]\r\n[information]\r\n[INFORMATION]",
+       "[PROJECTS]\r\n[information]\r\n@[INFORMATION]\r\n"},
+      {"lines kept whole", 1, "[PROJECTS]\r\n  a, b,[c, d]\r\n[INFORMATION]\nlast",
+       "[PROJECTS]\r\n  a, b,[c, d]\r\n@[INFORMATION]\r\nlast\r\n"},
+      {"blanks after the last line", 1, "[PROJECTS]\r\n[INFORMATION]\r\n  ",
+       "[PROJECTS]\r\n@[INFORMATION]\r\n"},
   };
   for (const UpdateCase& c : cases) {
+    run.projectSectionNumber = c.section;
     folder.write("ws01.hws", c.before);
-    folder.write("tmp.txt", "an older temporary file");
     folder.write("ws01.hws.bak", "an older backup");
-    ASSERT_TRUE(updateWorkspaceFile()) << c.name;
+    ASSERT_TRUE(updateWorkspaceFile(&failedPath)) << c.name << " " << failedPath;
     EXPECT_BYTES(withLine(c.after, line()), folder.read("ws01.hws")) << c.name;
     EXPECT_BYTES(c.before, folder.read("ws01.hws.bak")) << c.name;
     EXPECT_FALSE(folder.exists("tmp.txt")) << c.name;
+    EXPECT_FALSE(folder.exists("ws01.hws.bak.new")) << c.name;
   }
 }
 
-TEST_F(WorkspaceUpdateTest, WithoutAnInformationLineNothingChanges) {
+TEST_F(WorkspaceUpdateTest, WithoutTheSectionEndNothingChanges) {
   const std::string before = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n";
   folder.write("ws01.hws", before);
-  EXPECT_FALSE(updateWorkspaceFile());
+  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
+  EXPECT_EQ(run.workspacePath, failedPath);
   EXPECT_BYTES(before, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
 
-// Each system call of the update that can fail, failing: the workspace keeps
-// its old bytes and no temporary file is left.
-TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspace) {
+// "tmp.txt" and the backup draft are never another's to overwrite: one
+// that is there is waited for (tmp.txt: another run may hold the
+// workspace) or named at once (the draft: only a run holding tmp.txt
+// writes it), and left as it is.
+TEST_F(WorkspaceUpdateTest, WorkingFilesThatAreThereAreNamedAndKept) {
+  const std::string before = "[PROJECTS]\r\n[INFORMATION]\r\n";
+  folder.write("ws01.hws", before);
+  folder.write("tmp.txt", "the user's own notes");
+  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
+  EXPECT_EQ(run.tempCopyPath, failedPath);
+  EXPECT_BYTES("the user's own notes", folder.read("tmp.txt"));
+  EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
+
+  folder.write("ws01.hws.bak.new", "left by an interrupted run");
+  ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file("tmp.txt").c_str()));
+  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
+  EXPECT_EQ(run.backupDraftPath, failedPath);
+  EXPECT_BYTES("left by an interrupted run", folder.read("ws01.hws.bak.new"));
+  EXPECT_BYTES(before, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("tmp.txt"));
+}
+
+// Each kind of failure: the workspace keeps its bytes, the backup is the
+// older one or a complete new one, no working file is left, and the failing
+// path is named.
+TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
   const std::string before = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n[INFORMATION]\r\n";
   struct Fault {
     const char* name;
     void (*apply)(SystemCalls&);
+    ByteString RunState::*path;
   } faults[] = {
-      {"backup copy", [](SystemCalls& c) { c.copyFile = [](const char*, const char*, bool) { return false; }; }},
-      {"move", [](SystemCalls& c) { c.moveFileReplace = [](const char*, const char*) { return false; }; }},
+      {"backup copy", [](SystemCalls& c) { c.copyFile = [](const char*, const char*, bool) { return false; }; },
+       &RunState::backupDraftPath},
+      // A copy that reports success but came out short.
+      {"short backup", [](SystemCalls& c) {
+         c.copyFile = [](const char*, const char* to, bool) {
+           testing_support::writeFileBytes(to, "[PROJ");
+           return true;
+         };
+       }, &RunState::backupDraftPath},
+      {"flush", [](SystemCalls& c) { c.flushFile = [](SysHandle) { return false; }; },
+       &RunState::backupDraftPath},
+      {"move", [](SystemCalls& c) { c.moveFileReplace = [](const char*, const char*) { return false; }; },
+       &RunState::backupPath},
       {"write", [](SystemCalls& c) {
          c.writeFile = [](SysHandle, const void*, std::uint32_t, std::uint32_t* done) {
            *done = 0;
            return false;
          };
-       }},
+       }, &RunState::tempCopyPath},
+      {"short write", [](SystemCalls& c) {
+         c.writeFile = [](SysHandle h, const void* data, std::uint32_t count, std::uint32_t* done) {
+           return nativeSystemCalls().writeFile(h, data, count / 2, done);
+         };
+       }, &RunState::tempCopyPath},
       {"read", [](SystemCalls& c) {
          c.readFile = [](SysHandle, void*, std::uint32_t, std::uint32_t* done) {
            *done = 0;
            return false;
          };
-       }},
+       }, &RunState::workspacePath},
       {"open", [](SystemCalls& c) {
          c.createFile = [](const char*, std::uint32_t, std::uint32_t) { return kInvalidHandle; };
-       }},
+       }, &RunState::tempCopyPath},
   };
   for (const Fault& fault : faults) {
     folder.write("ws01.hws", before);
-    sys() = nativeSystemCalls();
+    folder.write("ws01.hws.bak", "an older backup");
+    const SystemCalls saved = sys();
     fault.apply(sys());
-    EXPECT_FALSE(updateWorkspaceFile()) << fault.name;
-    sys() = nativeSystemCalls();
+    EXPECT_FALSE(updateWorkspaceFile(&failedPath)) << fault.name;
+    sys() = saved;
+    EXPECT_EQ(run.*fault.path, failedPath) << fault.name;
     EXPECT_BYTES(before, folder.read("ws01.hws")) << fault.name;
+    const std::string backup = folder.read("ws01.hws.bak");
+    EXPECT_TRUE(backup == "an older backup" || backup == before) << fault.name;
     EXPECT_FALSE(folder.exists("tmp.txt")) << fault.name;
+    EXPECT_FALSE(folder.exists("ws01.hws.bak.new")) << fault.name;
   }
 }
 
 TEST_F(WorkspaceUpdateTest, AWorkspaceThatIsAFolderIsNotUpdated) {
   folder.makeFolder("ws01.hws");
-  EXPECT_FALSE(updateWorkspaceFile());
+  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
 

@@ -64,9 +64,12 @@ if(GTest_FOUND)
     tests/support/test_support.cc
     tests/support/fault_injection.cc
     tests/support/small_workspace.cc
+    tests/support/realistic_workspace.cc
+    tests/support/strict_format.cc
     tests/support/crash_states.cc)
   target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
+  target_compile_definitions(hwsdup_test_support PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
 
   add_executable(hwsdup_tests ${unit_test_sources})
   target_include_directories(hwsdup_tests PRIVATE ${CMAKE_SOURCE_DIR})
@@ -99,6 +102,15 @@ if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN
       set_tests_properties(e2e.${case_name} ${wine_properties})
     endif()
   endforeach()
+
+  # Eight runs of the real executable at once on one workspace, in four
+  # cases, ten rounds each.
+  add_test(NAME concurrency.eight_runs_at_once
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/concurrency/concurrent_runs.py
+            ${hwsdup_exe} "${CMAKE_CROSSCOMPILING_EMULATOR}" 10)
+  if(wine_properties)
+    set_tests_properties(concurrency.eight_runs_at_once ${wine_properties})
+  endif()
 endif()
 
 if(NOT CMAKE_CROSSCOMPILING AND Python3_FOUND)

@@ -63,6 +63,7 @@ TEST(ParseCopyLine, RefusesEveryOtherLine) {
       "xcopy \"a\"b \"c\\\"\r\n",          // a quote inside a path
       "xcopy \"\" \"b\\\"\r\n",            // empty source
       "xcopy \"a\" \"b\"\r\n",             // destination without its backslash
+      "xcopy \"a\" \"D:\\\x95\x5c\"\r\n",    // ...its last byte the 0x5C of "hyou"
       "xcopy \"a\" \"\\\"\r\n",            // destination that is only one
       "xcopy \"a\" \"\"\r\n",
       "xcopy \"100%\" \"b\\\"\r\n",        // a lone percent sign

@@ -32,9 +32,16 @@ namespace {
 
 using FileKey = std::pair<dev_t, ino_t>;
 
+// A file held open by this process; one opened only to read lets others
+// read it too, as FILE_SHARE_READ does.
+struct HeldFile {
+  FileKey key;
+  bool readOnly;
+};
+
 // Files held open by this process, by descriptor.
-std::map<int, FileKey>& heldFiles() {
-  static std::map<int, FileKey> held;
+std::map<int, HeldFile>& heldFiles() {
+  static std::map<int, HeldFile> held;
   return held;
 }
 
@@ -45,16 +52,18 @@ bool hasNoWriteBits(const std::string& path) {
          (st.st_mode & 0222) == 0;
 }
 
-bool isHeld(const FileKey& key) {
+// Whether an open of the file, to read only or not, conflicts with a handle
+// this process holds.
+bool isHeld(const FileKey& key, bool readingOnly = false) {
   for (const auto& entry : heldFiles())
-    if (entry.second == key) return true;
+    if (entry.second.key == key && !(readingOnly && entry.second.readOnly)) return true;
   return false;
 }
 
-bool pathIsHeld(const std::string& path) {
+bool pathIsHeld(const std::string& path, bool readingOnly = false) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
-  return isHeld({st.st_dev, st.st_ino});
+  return isHeld({st.st_dev, st.st_ino}, readingOnly);
 }
 
 // CopyFileA keeps the read-only attribute; the system folder copy drops it.
@@ -212,8 +221,9 @@ SysHandle createFile(const char* rawPath, std::uint32_t access,
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return kInvalidHandle;
   struct stat st;
+  bool readingOnly = reading && !writing;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      isHeld({st.st_dev, st.st_ino})) {
+      isHeld({st.st_dev, st.st_ino}, readingOnly)) {
     ::close(fd);
     return kInvalidHandle;
   }
@@ -222,7 +232,7 @@ SysHandle createFile(const char* rawPath, std::uint32_t access,
     ::close(fd);
     return kInvalidHandle;
   }
-  heldFiles()[fd] = {st.st_dev, st.st_ino};
+  heldFiles()[fd] = {{st.st_dev, st.st_ino}, readingOnly};
   return fd;
 }
 
@@ -302,7 +312,7 @@ bool closeHandle(SysHandle h) {
 
 bool copyFile(const char* rawFrom, const char* rawTo, bool failIfExists) {
   std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
-  if (pathIsHeld(from) || pathIsHeld(to) || hasNoWriteBits(to)) return false;
+  if (pathIsHeld(from, true) || pathIsHeld(to) || hasNoWriteBits(to)) return false;
   return copyFileBytes(from, to, failIfExists, KeepReadOnly::Yes);
 }
 

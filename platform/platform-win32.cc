@@ -13,6 +13,22 @@
 namespace hwsdup {
 namespace {
 
+// Whether the last character of `path` is a separator. The second byte of a
+// double-byte character may be 0x5C ("hyou" is 0x95 0x5C), so the path is
+// walked from its start.
+bool endsWithSeparator(const std::string& path) {
+  bool last = false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
+      ++i;
+      last = false;
+      continue;
+    }
+    last = path[i] == '\\' || path[i] == '/';
+  }
+  return last;
+}
+
 HANDLE toHandle(SysHandle h) { return reinterpret_cast<HANDLE>(h); }
 SysHandle fromHandle(HANDLE h) { return reinterpret_cast<SysHandle>(h); }
 
@@ -41,7 +57,10 @@ SysHandle getStdHandle(StdStream stream) {
 
 SysHandle createFile(const char* path, std::uint32_t access,
                         std::uint32_t disposition) {
-  return fromHandle(CreateFileA(path, access, 0, nullptr, disposition,
+  // A file opened only to read may be read by others meanwhile (another
+  // run listing the same workspace); nobody may change it.
+  DWORD share = access == GENERIC_READ ? FILE_SHARE_READ : 0;
+  return fromHandle(CreateFileA(path, access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -197,8 +216,7 @@ bool createFolder(const char* path) {
 bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
   entries->clear();
   std::string pattern = path;
-  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
-    pattern += '\\';
+  if (!pattern.empty() && !endsWithSeparator(pattern)) pattern += '\\';
   pattern += '*';
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);

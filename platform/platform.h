@@ -62,8 +62,10 @@ struct FolderEntry {
 //   readConsole gives at most `count` bytes, of whole characters; a console
 //   line that starts with Ctrl+Z reads as the end of input, as ReadFile
 //   gives it.
-// - createFile opens with no sharing: while a handle holds a file, every
-//   other open of it (and a copy, move or delete of it) fails.
+// - createFile opens a file for writing with no sharing: while such a
+//   handle holds it, every other open of it (and a copy, move or delete of
+//   it) fails. A file opened only to read may be opened to read and copied
+//   by others too, but not written, moved or deleted.
 // - setFilePointer and getFileSize return kInvalidFilePosition on failure.
 // - flushFile puts the bytes written so far on the medium (FlushFileBuffers).
 // - moveFileReplace puts `from` in the place of `to` in one step, replacing

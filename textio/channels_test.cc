@@ -125,22 +125,34 @@ TEST_F(ChannelsTest, ReadWriteChannelWritesWhereTheReaderStands) {
   EXPECT_BYTES("abXYef", folder.read("f"));
 }
 
-TEST_F(ChannelsTest, AHeldFileCannotBeOpenedAgain) {
+// A file held to read may be read by others too, but not changed; a file
+// held to write is nobody else's.
+TEST_F(ChannelsTest, AHeldFileCannotBeChangedByAnotherOpen) {
   folder.write("held", "keep these bytes");
   ASSERT_TRUE(openChannel(folder.file("held"), kRead, 1));
+  for (std::int32_t mode : {kCreateWrite, kReadWrite, kAppend}) {
+    EXPECT_FALSE(openChannel(folder.file("held"), mode, 2)) << mode;
+    closeChannel(2);
+  }
+  EXPECT_TRUE(openChannel(folder.file("held"), kRead, 2));
+  closeChannel(2);
+  EXPECT_TRUE(sys().copyFile(folder.file("held").c_str(), folder.file("copy").c_str(), false));
+  EXPECT_FALSE(sys().copyFile(folder.file("other").c_str(), folder.file("held").c_str(), false));
+  EXPECT_FALSE(sys().deleteFile(folder.file("held").c_str()));
+  EXPECT_FALSE(sys().moveFileReplace(folder.file("copy").c_str(), folder.file("held").c_str()));
+  closeChannel(1);
+  EXPECT_BYTES("keep these bytes", folder.read("held"));
+
+  ASSERT_TRUE(openChannel(folder.file("held"), kReadWrite, 1));
   for (std::int32_t mode : {kRead, kCreateWrite, kReadWrite, kAppend}) {
     EXPECT_FALSE(openChannel(folder.file("held"), mode, 2)) << mode;
     closeChannel(2);
   }
-  EXPECT_FALSE(sys().copyFile(folder.file("held").c_str(),
-                              folder.file("copy").c_str(), false));
-  EXPECT_FALSE(sys().copyFile(folder.file("other").c_str(),
-                              folder.file("held").c_str(), false));
-  EXPECT_FALSE(sys().deleteFile(folder.file("held").c_str()));
+  EXPECT_FALSE(sys().copyFile(folder.file("held").c_str(), folder.file("copy2").c_str(), false));
   closeChannel(1);
-  EXPECT_BYTES("keep these bytes", folder.read("held"));
   // Released on close.
   EXPECT_TRUE(openChannel(folder.file("held"), kCreateWrite, 2));
+  closeChannel(2);
 }
 
 TEST_F(ChannelsTest, ReopeningTheSameChannelNumberFailsWhileItHoldsTheFile) {

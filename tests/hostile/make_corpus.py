@@ -21,8 +21,10 @@ def line(name, folder=None, project=None):
     return b'"' + name + b'" "' + folder + b'" "' + project + b'" 0 '
 
 
+# @NEWSEP@: the tool joins the new project file with the separator that
+# the new folder uses.
 def entry(name, new):
-    return line(new, b"@WS@\\" + new, b"@WS@\\" + new + b"\\" + name + b".hwp") + b"\r\n"
+    return line(new, b"@WS@\\" + new, b"@WS@\\" + new + b"@NEWSEP@" + name + b".hwp") + b"\r\n"
 
 
 # Binary bytes and NULs inside and around the project section.

@@ -14,6 +14,10 @@ long matchingCount = 0;
 std::map<std::string, long> callsByName;
 std::string failedName;
 SysHandle failedOn = kInvalidHandle;
+std::vector<std::string> pathsOfFailure;
+// The path each open file handle was opened with.
+std::map<SysHandle, std::string> openedPaths;
+bool noting = false;  // while a failing call's paths are noted
 
 enum class Verdict { Pass, Fail, ShortWrite };
 
@@ -23,9 +27,11 @@ Verdict decide(const char* name) {
   ++callsByName[name];
   if (!plan.callName.empty() && plan.callName != name) return Verdict::Pass;
   ++matchingCount;
-  bool hit = plan.failAt > 0 && (plan.persist ? matchingCount >= plan.failAt
-                                              : matchingCount == plan.failAt);
+  // Persisting, the entry that failed first goes on failing.
+  bool hit = plan.failAt > 0 && (matchingCount == plan.failAt ||
+                                 (plan.persist && !failedName.empty() && failedName == name));
   if (!hit) return Verdict::Pass;
+  noting = true;
   if (failedName.empty()) failedName = name;
   switch (plan.action) {
     case FaultAction::Kill:
@@ -56,12 +62,27 @@ void clearOutputs(Args... args) {
 
 template <class T>
 void noteHandle(T) {}
-void noteHandle(SysHandle handle) { failedOn = handle; }
+void noteHandle(SysHandle handle) {
+  if (!noting) return;
+  if (failedOn == kInvalidHandle) failedOn = handle;
+  auto opened = openedPaths.find(handle);
+  if (opened != openedPaths.end()) pathsOfFailure.push_back(opened->second);
+}
 template <class First, class... Rest>
 void noteFirstHandle(First first, Rest...) {
   noteHandle(first);
 }
 inline void noteFirstHandle() {}
+
+template <class T>
+void notePath(T) {}
+void notePath(const char* path) {
+  if (noting) pathsOfFailure.push_back(path);
+}
+template <class... Args>
+void notePaths(Args... args) {
+  (notePath(args), ...);
+}
 
 namespace wrapped {
 
@@ -69,6 +90,8 @@ namespace wrapped {
   result name parameters {                                                  \
     if (decide(#name) == Verdict::Pass) return inner.name arguments;        \
     noteFirstHandle arguments;                                              \
+    notePaths arguments;                                                    \
+    noting = false;                                                         \
     clearOutputs arguments;                                                 \
     return failure;                                                         \
   }
@@ -80,6 +103,13 @@ HWSDUP_SYSTEM_CALLS(HWSDUP_WRAP)
 #undef HWSDUP_WRAP_Infallible
 #undef HWSDUP_WRAP_Fallible
 
+// Opens are noted so that a failing call on a handle names its file.
+SysHandle createFileNoted(const char* path, std::uint32_t access, std::uint32_t disposition) {
+  SysHandle handle = createFile(path, access, disposition);
+  if (handle != kInvalidHandle) openedPaths[handle] = path;
+  return handle;
+}
+
 // A write may also come up short: half the bytes reach the file, and the
 // call says so.
 bool writeFileWithShortWrites(SysHandle handle, const void* data,
@@ -88,19 +118,34 @@ bool writeFileWithShortWrites(SysHandle handle, const void* data,
     case Verdict::Pass:
       return inner.writeFile(handle, data, count, done);
     case Verdict::ShortWrite:
-      failedOn = handle;
+      noteHandle(handle);
+      noting = false;
       return inner.writeFile(handle, data, count / 2, done);
     case Verdict::Fail:
       break;
   }
-  failedOn = handle;
+  noteHandle(handle);
+  noting = false;
   *done = 0;
+  return false;
+}
+
+// A wait that reports failure: the copy process is reaped all the same, so
+// that it cannot go on writing behind a test's back.
+bool waitForProcessThatReaps(SysHandle process, std::uint32_t* exitStatus) {
+  if (decide("waitForProcess") == Verdict::Pass) return inner.waitForProcess(process, exitStatus);
+  inner.waitForProcess(process, exitStatus);
+  noting = false;
+  *exitStatus = 0;
   return false;
 }
 
 // A close that reports failure has still given the handle up.
 bool closeHandleThatReleases(SysHandle handle) {
   bool failing = decide("closeHandle") != Verdict::Pass;
+  if (failing) noteHandle(handle);
+  noting = false;
+  openedPaths.erase(handle);
   bool closed = inner.closeHandle(handle);
   return closed && !failing;
 }
@@ -117,6 +162,9 @@ void injectFault(const FaultPlan& wanted) {
   callsByName.clear();
   failedName.clear();
   failedOn = kInvalidHandle;
+  pathsOfFailure.clear();
+  openedPaths.clear();
+  noting = false;
 #define HWSDUP_INSTALL_Fallible(name) live.name = wrapped::name;
 #define HWSDUP_INSTALL_Infallible(name)
 #define HWSDUP_INSTALL(kind, result, name, parameters, arguments, failure) \
@@ -125,8 +173,10 @@ void injectFault(const FaultPlan& wanted) {
 #undef HWSDUP_INSTALL
 #undef HWSDUP_INSTALL_Infallible
 #undef HWSDUP_INSTALL_Fallible
+  live.createFile = wrapped::createFileNoted;
   live.writeFile = wrapped::writeFileWithShortWrites;
   live.closeHandle = wrapped::closeHandleThatReleases;
+  live.waitForProcess = wrapped::waitForProcessThatReaps;
 }
 
 void injectFault(long failAt, FaultAction action) {
@@ -140,6 +190,7 @@ long countedCalls() { return callCount; }
 const std::map<std::string, long>& countedCallsByName() { return callsByName; }
 std::string failedCall() { return failedName; }
 SysHandle failedHandle() { return failedOn; }
+const std::vector<std::string>& failedPaths() { return pathsOfFailure; }
 
 }  // namespace testing_support
 }  // namespace hwsdup

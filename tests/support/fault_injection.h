@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -24,7 +25,7 @@ struct FaultPlan {
   long failAt = 0;
   std::string callName;
   FaultAction action = FaultAction::Fail;
-  // Every counted call from failAt on fails, not just that one.
+  // The entry that failed at failAt fails on every later call too.
   bool persist = false;
 };
 
@@ -40,6 +41,10 @@ const std::map<std::string, long>& countedCallsByName();
 // given when its first argument is one.
 std::string failedCall();
 SysHandle failedHandle();
+// The paths the failing calls were working on: their path arguments, or
+// the paths their file handles were opened with. Empty for calls on no
+// file.
+const std::vector<std::string>& failedPaths();
 
 }  // namespace testing_support
 }  // namespace hwsdup

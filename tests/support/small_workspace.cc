@@ -33,7 +33,7 @@ std::string SmallWorkspace::workspaceWithCopy(const std::string& newName) const 
   std::string expected = originalWorkspace;
   const std::string to = folder.file(newName);
   expected.insert(expected.find("[INFORMATION]"),
-                  "\"" + newName + "\" \"" + to + "\" \"" + to + "\\motor.hwp\" 0 \r\n");
+                  "\"" + newName + "\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
   return expected;
 }
 

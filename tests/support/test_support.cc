@@ -81,10 +81,17 @@ bool ScratchFolder::exists(const std::string& name) const {
 // Files and folders are made through the platform layer, so that names
 // are bytes in the ANSI code page on every system, as the tool sees them.
 void ScratchFolder::makeFolder(const std::string& name) const {
+  // Each folder on the way, found with the lead-byte rule: the second byte
+  // of a double-byte character may be a backslash.
+  const SystemCalls& calls = nativeSystemCalls();
   std::string path = file(name);
-  for (std::size_t i = path_.size(); i <= path.size(); ++i)
-    if (i == path.size() || path[i] == kSeparator)
-      nativeSystemCalls().createFolder(path.substr(0, i).c_str());
+  for (std::size_t i = path_.size(); i <= path.size(); ++i) {
+    if (i < path.size() && calls.isLeadByte(static_cast<unsigned char>(path[i]))) {
+      ++i;
+      continue;
+    }
+    if (i == path.size() || path[i] == kSeparator) calls.createFolder(path.substr(0, i).c_str());
+  }
 }
 
 std::string readFileBytes(const std::string& path) {

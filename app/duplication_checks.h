@@ -1,0 +1,24 @@
+// What is checked once the new name is accepted and before anything is
+// written, so that a duplication that cannot end well never starts.
+#ifndef HWSDUP_APP_DUPLICATION_CHECKS_H
+#define HWSDUP_APP_DUPLICATION_CHECKS_H
+
+#include "app/phase_failure.h"
+
+namespace hwsdup {
+
+// The longest path, in bytes, that the system's ANSI calls take.
+constexpr std::int32_t kLongestPath = 259;
+
+// Sets the paths of the working files and the new project file and the
+// names of the files the copy brings, then
+// checks that the source project file can be read and lies in its folder,
+// that the listing saw the end of its project section, that every path the
+// run will create fits in kLongestPath bytes, and that neither the
+// workspace nor its backup is read-only. On failure names the path and the
+// phase it belongs to; nothing has been changed.
+bool checkBeforeWriting(PhaseFailure* failure);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_APP_DUPLICATION_CHECKS_H

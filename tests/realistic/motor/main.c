@@ -1,0 +1,1 @@
+int main(void) { motor_start(); return 0; }
