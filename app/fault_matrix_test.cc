@@ -140,7 +140,9 @@ TEST(FaultMatrix, EachCallFailingOnceOrFromThenOnLosesNothing) {
 
 TEST(FaultMatrix, EachWriteComingUpShortLosesNothing) {
   const CleanRun clean = countCleanRun();
-  ASSERT_GT(clean.writes, 5);
+  // The batch file, the new project file and the new workspace; console
+  // output goes through writeConsole.
+  ASSERT_GE(clean.writes, 3);
   for (long k = 1; k <= clean.writes; ++k) {
     FaultPlan plan;
     plan.callName = "writeFile";
