@@ -48,9 +48,6 @@ target_sources(hwsdup PRIVATE ${CMAKE_BINARY_DIR}/resources/hwsdup.rc)
 set_property(SOURCE ${CMAKE_BINARY_DIR}/resources/hwsdup.rc APPEND PROPERTY
              OBJECT_DEPENDS ${HWSDUP_MANIFEST_FILE})
 
-# The image version in the PE header.
-set_target_properties(hwsdup PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-
 if(MSVC)
   # The manifest is in the resources; the linker must not add its own.
   target_link_options(hwsdup PRIVATE /MANIFEST:NO)
