@@ -12,6 +12,7 @@ import fcntl
 import os
 import re
 import select
+import shutil
 import signal
 import struct
 import subprocess
@@ -93,10 +94,16 @@ class Terminal:
 
 
 def main():
-    runner, exe, code_page = sys.argv[1:4]
+    scratch = tempfile.mkdtemp(prefix="hwsdup-console.")
+    try:
+        return run(scratch, *sys.argv[1:4])
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def run(scratch, runner, exe, code_page):
     runner = os.path.abspath(runner)
     texts = read_texts(os.path.join(ROOT, "text", "messages.inc"))
-    scratch = tempfile.mkdtemp(prefix="hwsdup-console.")
     workspace = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "make-example.py"),
                                 scratch, "windows"], check=True, capture_output=True,
                                text=True).stdout.strip()
@@ -127,7 +134,6 @@ def main():
     if problems:
         print("screen:\n" + CONTROLS.sub("", terminal.raw.decode("utf-8", "replace")))
     print(f"console at code page {code_page}: {'clean' if not problems else 'FAILED'}")
-    subprocess.run(["rm", "-rf", scratch])
     return 1 if problems else 0
 
 
