@@ -1,6 +1,7 @@
 #include "app/duplication_checks.h"
 
 #include "app/folder_copy.h"
+#include "app/path_rules.h"
 #include "app/project_file_rewrite.h"
 #include "app/run_state.h"
 #include "app/working_files.h"
@@ -57,6 +58,14 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   for (const ByteString& path : {run.workspacePath, run.backupPath})
     if (sys().isReadOnly(path.c_str())) return fail(Phase::Workspace, path, failure);
   return true;
+}
+
+bool newFolderTakesAWorkingFilesPlace() {
+  const ByteString workspaceName = run.workspacePath.substr(folderOf(run.workspacePath).size());
+  for (const ByteString& name :
+       {kTempFileName, workspaceName + kBackupSuffix, workspaceName + kBackupDraftSuffix})
+    if (sameNameAsWindows(run.newName, name)) return true;
+  return samePathAsWindows(run.newFolder, run.batchFilePath);
 }
 
 }  // namespace hwsdup

@@ -19,6 +19,11 @@ constexpr std::int32_t kLongestPath = 259;
 // phase it belongs to; nothing has been changed.
 bool checkBeforeWriting(PhaseFailure* failure);
 
+// Whether the new folder would stand where a working file of the run goes
+// ("tmp.txt", the backup or its draft beside the workspace, "copy.bat" in
+// the current folder): such a name is taken. After checkBeforeWriting.
+bool newFolderTakesAWorkingFilesPlace();
+
 }  // namespace hwsdup
 
 #endif  // HWSDUP_APP_DUPLICATION_CHECKS_H

@@ -71,3 +71,37 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
 
 }  // namespace
 }  // namespace hwsdup
+
+namespace hwsdup {
+namespace {
+
+// A new folder named like a working file would stand in its way.
+TEST(DuplicationChecks, ANameThatTakesAWorkingFilesPlaceIsTaken) {
+  for (const char* name : {"tmp.txt", "TMP.TXT", "ws01.hws.bak", "ws01.hws.bak.new", "copy.bat"}) {
+    SCOPED_TRACE(name);
+    SmallWorkspace ws;
+    // Started from the workspace folder, so that copy.bat would go there too.
+    RunOutcome outcome = testing_support::runDialogueWith(
+        ws.workspaceAnswer() + "1\r\n" + name + "\r\n", ws.folder.path());
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    EXPECT_TRUE(endsWith(outcome.output, kNameInUse + "\r\n")) << outcome.output;
+    EXPECT_FALSE(ws.folder.exists(name));
+    EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  }
+}
+
+// Started from inside the source folder, the batch file lies among the
+// files the copy takes; the copy keeps none of it.
+TEST(DuplicationChecks, StartedFromTheSourceFolderTheCopyHoldsNoBatchFile) {
+  SmallWorkspace ws;
+  const std::string source = ws.folder.file("motor");
+  RunOutcome outcome =
+      testing_support::runDialogueWith(ws.workspaceAnswer() + "1\r\ndrive\r\n", source);
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_BYTES(ws.workspaceWithCopy("drive"), ws.folder.read("ws01.hws"));
+  EXPECT_FALSE(ws.folder.exists(SmallWorkspace::inFolder("drive", "copy.bat")));
+  EXPECT_FALSE(ws.folder.exists(SmallWorkspace::inFolder("motor", "copy.bat")));
+}
+
+}  // namespace
+}  // namespace hwsdup

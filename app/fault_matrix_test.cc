@@ -57,10 +57,7 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const
   const bool registered = after == ws.workspaceWithCopy("drive");
   EXPECT_TRUE(registered || after == ws.originalWorkspace) << testing_support::hexBytes(after);
   // A console that lost a write no longer tells; the files still do.
-  const bool consoleLost =
-      failedCall() == "getStdHandle" ||
-      (failedCall() == "writeFile" &&
-       (plan.persist || testing_support::isFakeConsoleHandle(failedHandle())));
+  const bool consoleLost = failedCall() == "getStdHandle" || failedCall() == "writeConsole";
   if (registered) {
     EXPECT_EQ(kExitDone, outcome.exitCode);
     EXPECT_EQ(ws.copiedProjectFile("drive"),
@@ -68,26 +65,31 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const
     EXPECT_EQ("int main(void) { return 0; }\n",
               ws.folder.read(SmallWorkspace::inFolder("drive", "main.c")));
     EXPECT_EQ(ws.originalWorkspace, ws.folder.read("ws01.hws.bak"));
-    if (!consoleLost) EXPECT_TRUE(endsWith(outcome.output, kFinished + "\r\n")) << outcome.output;
+    if (!consoleLost) {
+      EXPECT_TRUE(endsWith(outcome.output, kFinished + "\r\n")) << outcome.output;
+    }
   } else {
     EXPECT_EQ(kExitFailed, outcome.exitCode);
-    if (ws.folder.exists("ws01.hws.bak"))
+    if (ws.folder.exists("ws01.hws.bak")) {
       EXPECT_EQ(ws.originalWorkspace, ws.folder.read("ws01.hws.bak"));
+    }
     if (!consoleLost) {
       EXPECT_TRUE(endsWithFailure(outcome.output)) << outcome.output;
       // The path printed is one a failing call was working on.
       const std::vector<std::string>& paths = failedPaths();
-      if (!paths.empty())
+      if (!paths.empty()) {
         EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
           return printedAsALine(outcome.output, path);
         })) << describe(plan) << ": " << paths.front() << "\n" << outcome.output;
+      }
     }
     // What the run made is gone, unless it says it could not remove it.
     for (const std::string& made : {ws.folder.file("drive"), ws.folder.file("tmp.txt"),
                                     ws.folder.file("ws01.hws.bak.new"), ws.work.file("copy.bat")})
-      if (testing_support::pathExists(made))
+      if (testing_support::pathExists(made)) {
         EXPECT_TRUE(!consoleLost && printedAsALine(outcome.output, made))
             << describe(plan) << ": " << made << " left";
+      }
   }
   if (!plan.persist) {
     EXPECT_FALSE(ws.work.exists("copy.bat"));
@@ -110,7 +112,13 @@ RunOutcome runWith(const SmallWorkspace& ws, const FaultPlan& plan) {
 struct CleanRun {
   long calls = 0;
   long writes = 0;
+  long consoleWrites = 0;
 };
+
+long callsOf(const char* entry) {
+  auto counted = countedCallsByName().find(entry);
+  return counted == countedCallsByName().end() ? 0 : counted->second;
+}
 
 CleanRun countCleanRun() {
   SmallWorkspace ws;
@@ -119,8 +127,8 @@ CleanRun countCleanRun() {
   EXPECT_EQ(ws.workspaceWithCopy("drive"), ws.folder.read("ws01.hws"));
   CleanRun counted;
   counted.calls = countedCalls();
-  auto writes = countedCallsByName().find("writeFile");
-  counted.writes = writes == countedCallsByName().end() ? 0 : writes->second;
+  counted.writes = callsOf("writeFile");
+  counted.consoleWrites = callsOf("writeConsole");
   return counted;
 }
 
@@ -143,16 +151,22 @@ TEST(FaultMatrix, EachCallFailingOnceOrFromThenOnLosesNothing) {
 
 TEST(FaultMatrix, EachWriteComingUpShortLosesNothing) {
   const CleanRun clean = countCleanRun();
-  ASSERT_GT(clean.writes, 5);
-  for (long k = 1; k <= clean.writes; ++k) {
-    FaultPlan plan;
-    plan.callName = "writeFile";
-    plan.failAt = k;
-    plan.action = FaultAction::ShortWrite;
-    SmallWorkspace ws;
-    checkNothingLost(ws, runWith(ws, plan), plan);
+  // The batch file, the new project file and the new workspace.
+  ASSERT_GE(clean.writes, 3);
+  ASSERT_GT(clean.consoleWrites, 10);
+  for (const char* entry : {"writeFile", "writeConsole"}) {
+    const long writes = std::string(entry) == "writeFile" ? clean.writes : clean.consoleWrites;
+    for (long k = 1; k <= writes; ++k) {
+      FaultPlan plan;
+      plan.callName = entry;
+      plan.failAt = k;
+      plan.action = FaultAction::ShortWrite;
+      SmallWorkspace ws;
+      checkNothingLost(ws, runWith(ws, plan), plan);
+    }
   }
-  std::cout << "fault matrix: " << clean.writes << " short writes\n";
+  std::cout << "fault matrix: " << clean.writes << " file writes and " << clean.consoleWrites
+            << " console writes coming up short\n";
 }
 
 }  // namespace

@@ -123,6 +123,10 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
   written = closeChannel(kBatchChannel) && written;
   CopyRun copy = written ? runShellOpen(batchFile) : CopyRun::NotStarted;
+  // Started from inside the source folder, the copy took the batch file
+  // along: that copy is this run's too.
+  if (samePathAsWindows(folderOf(batchFile), folderOf(from + separatorUsedBy(from))))
+    removeWorkingFile(copiedFilePath(to, batchFile.substr(folderOf(batchFile).size())));
   bool removed = removeWorkingFile(batchFile);
   if (copy == CopyRun::NotStarted || !removed) return fail(batchFile, failedPath);
   if (copy == CopyRun::Failed || !folderCopyComplete(*copied, to))

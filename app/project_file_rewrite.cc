@@ -21,11 +21,13 @@ constexpr std::int32_t kShortestFileName = 5;
 ByteString quoted(const ByteString& text) { return "\"" + text + "\""; }
 
 // A reference to the folder ends where a path or a value ends: at a
-// separator, a double quote, a blank, a comma, a semicolon or the end of
-// the field. Anything else continues a longer name (motor_lib for motor).
+// separator, a double quote (also the ^" that stands for one inside an
+// option string), a blank, a comma, a semicolon or the end of the field.
+// Anything else continues a longer name (motor_lib for motor).
 bool endsAtPathBoundary(std::string_view field, std::size_t at) {
   if (at == field.size()) return true;
   const char c = field[at];
+  if (c == '^') return at + 1 < field.size() && field[at + 1] == '"';
   return isPathSeparator(c) || c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
 }
 

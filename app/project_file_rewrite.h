@@ -26,8 +26,9 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
                            const ByteString& newFolder);
 
 // Every occurrence of `folder` in the field that starts a character and
-// ends at a path boundary (a separator, a double quote, a blank, a comma, a
-// semicolon or the end of the field) becomes `newFolder`. The search goes
+// ends at a path boundary (a separator, a double quote or the ^" that
+// stands for one, a blank, a comma, a semicolon or the end of the field)
+// becomes `newFolder`. The search goes
 // on past each replacement, so a new folder that holds the old one is not
 // replaced again.
 void replaceFolderEverywhere(ByteString& field, const ByteString& folder,

@@ -111,6 +111,9 @@ TEST(ReplaceProjectReferences, NameOnceAndTheFolderWhereverAPathOfItEnds) {
       {"\"-I=D:\\Projects\\ws01\\motor,-o=D:\\Projects\\ws01\\motor/x -l=D:\\Projects\\ws01\\motor \"",
        "\"-I=D:\\Projects\\ws01\\drive,-o=D:\\Projects\\ws01\\drive/x -l=D:\\Projects\\ws01\\drive \""},
       {"\"D:\\Projects\\ws01\\motor\"", "\"D:\\Projects\\ws01\\drive\""},
+      // Inside an option string a double quote is written ^".
+      {"\"-include=^\"D:\\Projects\\ws01\\motor^\" -x=D:\\Projects\\ws01\\motor^a\"",
+       "\"-include=^\"D:\\Projects\\ws01\\drive^\" -x=D:\\Projects\\ws01\\motor^a\""},
       // A longer sibling is another project.
       {"D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2",
        "D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2"},

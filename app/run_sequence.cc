@@ -119,6 +119,7 @@ void runDialogue() {
   }
   PhaseFailure check;
   if (!checkBeforeWriting(&check)) failPhase(check.path, messageOf(check.phase));
+  if (newFolderTakesAWorkingFilesPlace()) refuse(kNameInUse, kShortPause);
   // The name is this run's once its folder is: a run that loses the race
   // for it has written nothing.
   switch (claimNewFolder(run.newFolder)) {

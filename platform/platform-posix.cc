@@ -263,6 +263,17 @@ bool writeFile(SysHandle h, const void* data, std::uint32_t count,
   return true;
 }
 
+// A terminal takes and gives the bytes as they are.
+bool writeConsole(SysHandle h, const void* text, std::uint32_t count,
+                  std::uint32_t* done) {
+  return writeFile(h, text, count, done);
+}
+
+bool readConsole(SysHandle h, void* buffer, std::uint32_t count,
+                 std::uint32_t* done) {
+  return readFile(h, buffer, count, done);
+}
+
 std::uint32_t setFilePointer(SysHandle h, std::int32_t distance,
                                   SeekOrigin origin) {
   if (h < 0) return kInvalidFilePosition;

@@ -32,6 +32,19 @@ bool endsWithSeparator(const std::string& path) {
 HANDLE toHandle(SysHandle h) { return reinterpret_cast<HANDLE>(h); }
 SysHandle fromHandle(HANDLE h) { return reinterpret_cast<SysHandle>(h); }
 
+// The code page of the tool's texts and of the users' files and names.
+constexpr UINT kTextCodePage = 932;
+// Stands in for a typed character that code page 932 lacks: a control
+// byte, which the checks of an answer refuse.
+constexpr char kLostCharacter[] = "\x1A";
+// The consoles of XP and 7 refuse one WriteConsoleW of much more than 64 KB.
+constexpr std::size_t kConsoleWriteLimit = 8192;
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != FALSE;
+}
+
 }  // namespace
 
 namespace backend {
@@ -57,6 +70,73 @@ bool readFile(SysHandle h, void* buffer, std::uint32_t count,
   BOOL ok = ReadFile(toHandle(h), buffer, count, &got, nullptr);
   *done = got;
   return ok != FALSE;
+}
+
+// A console shows UTF-16 whatever its code page, so the text goes to it
+// converted; a pipe or a file gets the bytes.
+bool writeConsole(SysHandle h, const void* text, std::uint32_t count,
+                  std::uint32_t* done) {
+  *done = 0;
+  HANDLE handle = toHandle(h);
+  if (!isConsole(handle)) {
+    DWORD put = 0;
+    BOOL ok = WriteFile(handle, text, count, &put, nullptr);
+    *done = put;
+    return ok != FALSE;
+  }
+  if (count == 0) return true;
+  if (count > 0x3FFFFFFFu) return false;
+  const char* bytes = static_cast<const char*>(text);
+  const int length = static_cast<int>(count);
+  int units = MultiByteToWideChar(kTextCodePage, 0, bytes, length, nullptr, 0);
+  if (units <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(kTextCodePage, 0, bytes, length, &wide[0], units);
+  // Code page 932 has no character outside the BMP, so no piece splits a
+  // surrogate pair.
+  for (std::size_t start = 0; start < wide.size();) {
+    std::size_t piece = wide.size() - start;
+    if (piece > kConsoleWriteLimit) piece = kConsoleWriteLimit;
+    DWORD put = 0;
+    if (!WriteConsoleW(handle, wide.data() + start, static_cast<DWORD>(piece), &put,
+                       nullptr) ||
+        put == 0)
+      return false;
+    start += put;
+  }
+  *done = count;
+  return true;
+}
+
+// A console gives what was typed as UTF-16 whatever its code page; it
+// arrives here as code page 932. A pipe or a file gives its bytes.
+bool readConsole(SysHandle h, void* buffer, std::uint32_t count,
+                 std::uint32_t* done) {
+  *done = 0;
+  HANDLE handle = toHandle(h);
+  if (!isConsole(handle)) {
+    DWORD got = 0;
+    BOOL ok = ReadFile(handle, buffer, count, &got, nullptr);
+    *done = got;
+    return ok != FALSE;
+  }
+  // One UTF-16 unit becomes at most two bytes; what is not read now stays
+  // in the console for the next read.
+  const DWORD units = count / 2;
+  if (units == 0) return false;
+  std::wstring typed(units, L'\0');
+  DWORD got = 0;
+  if (!ReadConsoleW(handle, &typed[0], units, &got, nullptr)) return false;
+  // Ctrl+Z at the start ends the input, as ReadFile makes it on a console.
+  if (got == 0 || typed[0] == 0x1A) return true;
+  // No best fit: a character that code page 932 lacks must not become a
+  // look-alike that the user did not type.
+  int bytes = WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, typed.data(),
+                                  static_cast<int>(got), static_cast<char*>(buffer),
+                                  static_cast<int>(count), kLostCharacter, nullptr);
+  if (bytes <= 0) return false;
+  *done = static_cast<std::uint32_t>(bytes);
+  return true;
 }
 
 bool writeFile(SysHandle h, const void* data, std::uint32_t count,

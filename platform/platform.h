@@ -53,6 +53,15 @@ struct FolderEntry {
 // the failure result is what a failed call returns.
 //
 // The notes on each call:
+// - writeConsole and readConsole carry the tool's text, code page 932, to
+//   and from a standard handle. When the handle is a console they convert
+//   (WriteConsoleW, ReadConsoleW), so that the text reads right at any
+//   console code page and an answer typed at any code page arrives as code
+//   page 932; a character that code page 932 lacks arrives as the control
+//   byte 0x1A. A pipe or a file gets and gives the bytes unchanged.
+//   readConsole gives at most `count` bytes, of whole characters; a console
+//   line that starts with Ctrl+Z reads as the end of input, as ReadFile
+//   gives it.
 // - createFile opens a file for writing with no sharing: while such a
 //   handle holds it, every other open of it (and a copy, move or delete of
 //   it) fails. A file opened only to read may be opened to read and copied
@@ -78,6 +87,13 @@ struct FolderEntry {
 #define HWSDUP_SYSTEM_CALLS(X)                                                 \
   X(Fallible, SysHandle, getStdHandle, (StdStream stream), (stream),           \
     kInvalidHandle)                                                            \
+  X(Fallible, bool, writeConsole,                                              \
+    (SysHandle handle, const void* text, std::uint32_t count,                  \
+     std::uint32_t* done),                                                     \
+    (handle, text, count, done), false)                                        \
+  X(Fallible, bool, readConsole,                                               \
+    (SysHandle handle, void* buffer, std::uint32_t count, std::uint32_t* done),\
+    (handle, buffer, count, done), false)                                      \
   X(Fallible, SysHandle, createFile,                                           \
     (const char* path, std::uint32_t access, std::uint32_t disposition),       \
     (path, access, disposition), kInvalidHandle)                               \

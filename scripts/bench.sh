@@ -13,9 +13,8 @@ runs=${HWSDUP_BENCH_RUNS:-5}
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
-# The Windows tree keeps its tests; only the executable is built here.
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target hwsdup >/dev/null
+cmake --preset windows-exe >/dev/null
+cmake --build --preset windows-exe --target hwsdup >/dev/null
 
 echo "== machine"
 echo "nproc: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | sed 's/\s*:\s*/: /');" \
@@ -32,8 +31,8 @@ done
 python3 bench/whole_run.py build/release/hwsdup --case many --runs "$runs" --no-flush
 echo
 echo "== whole run, under Wine"
-source scripts/wine-env.sh
+source scripts/wine-env.sh build/windows-exe
 trap wine_prefix_down EXIT
 for case in typical big; do
-  python3 bench/whole_run.py build/windows/hwsdup.exe --wine --case "$case" --runs "$runs"
+  python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case "$case" --runs "$runs"
 done

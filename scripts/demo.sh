@@ -6,12 +6,12 @@ HWSDUP_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$HWSDUP_ROOT"
 
 bash scripts/install-deps.sh
-cmake --preset windows -DHWSDUP_TESTS=OFF >/dev/null
-cmake --build --preset windows --target hwsdup
+cmake --preset windows-exe >/dev/null
+cmake --build --preset windows-exe --target hwsdup
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/hwsdup-demo.XXXXXX")
 workspace=$(python3 scripts/make-example.py "$scratch" windows)
-source scripts/wine-env.sh
+source scripts/wine-env.sh build/windows-exe
 wine_prefix_up
 trap wine_prefix_down EXIT
 
@@ -19,4 +19,4 @@ echo "Example workspace copied to $scratch/ws01"
 echo "At the first prompt, type:  $workspace"
 echo
 cd "$scratch"
-"$WINE" "$HWSDUP_ROOT/build/windows/hwsdup.exe"
+"$WINE" "$HWSDUP_ROOT/build/windows-exe/hwsdup.exe"

@@ -38,7 +38,7 @@ bool nextLine(ByteString* line) {
     if (inputEnded) return false;
     char buffer[kLineLimit];
     std::uint32_t got = 0;
-    if (!sys().readFile(standardInput, buffer, sizeof buffer, &got) || got == 0)
+    if (!sys().readConsole(standardInput, buffer, sizeof buffer, &got) || got == 0)
       inputEnded = true;
     else
       pendingInput.append(buffer, got);
@@ -68,8 +68,8 @@ void initConsole() {
 
 void printText(const ByteString& text) {
   std::uint32_t done = 0;
-  sys().writeFile(standardOutput, text.data(),
-                  static_cast<std::uint32_t>(text.size()), &done);
+  sys().writeConsole(standardOutput, text.data(),
+                     static_cast<std::uint32_t>(text.size()), &done);
 }
 
 void printLine(const ByteString& text) { printText(concatText(text, "\r\n")); }

@@ -10,7 +10,9 @@ namespace hwsdup {
 // also forgets input that an earlier run left unread.
 void initConsole();
 
-// Writes the bytes exactly as they are.
+// Writes the text, code page 932 bytes: to a pipe or a file exactly as
+// they are; to a console converted, so that it reads right at any console
+// code page (see writeConsole in platform/platform.h).
 void printText(const ByteString& text);
 // Writes the text joined with CR LF, in one write.
 void printLine(const ByteString& text);
@@ -20,7 +22,8 @@ enum class PromptResult { Answered, InputEnded };
 // Prints the prompt and reads one line into the targets of inputTargetList,
 // one comma-separated item each. A wrong number of items is reported and
 // the prompt shown again. Ends with InputEnded when standard input has no
-// more lines.
+// more lines. An answer typed on a console arrives as code page 932,
+// whatever the console's code page.
 PromptResult promptInput(const ByteString& prompt);
 
 }  // namespace hwsdup

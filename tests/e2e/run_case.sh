@@ -2,9 +2,10 @@
 # Runs one end-to-end case against the real executable.
 #
 # usage: run_case.sh CASE_FILE EXECUTABLE [RUNNER]
-# RUNNER is the emulator for Windows programs (Wine's loader), empty for
-# the native executable. The case file is sourced in a scratch folder that
-# is also the working folder of the tool; it calls the helpers below.
+# RUNNER is the emulator for Windows programs (the build tree's wine-run,
+# which sets Wine's prefix and locale), empty for the native executable.
+# The case file is sourced in a scratch folder that is also the working
+# folder of the tool; it calls the helpers below.
 set -uo pipefail
 case_file=$1
 exe=$2
@@ -20,9 +21,6 @@ checks=0
 
 if [ -n "$runner" ]; then
   mode=windows
-  export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-  : "${WINEPREFIX:=$root/build/windows/wineprefix}"
-  export WINEPREFIX
 else
   mode=native
 fi

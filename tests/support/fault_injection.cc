@@ -110,17 +110,18 @@ SysHandle createFileNoted(const char* path, std::uint32_t access, std::uint32_t 
   return handle;
 }
 
-// A write may also come up short: half the bytes reach the file, and the
-// call says so.
-bool writeFileWithShortWrites(SysHandle handle, const void* data,
-                              std::uint32_t count, std::uint32_t* done) {
-  switch (decide("writeFile")) {
+// A write may also come up short: half the bytes reach the file or the
+// console, and the call says so.
+using WriteCall = bool (*)(SysHandle, const void*, std::uint32_t, std::uint32_t*);
+bool writeWithShortWrites(const char* name, WriteCall write, SysHandle handle,
+                          const void* data, std::uint32_t count, std::uint32_t* done) {
+  switch (decide(name)) {
     case Verdict::Pass:
-      return inner.writeFile(handle, data, count, done);
+      return write(handle, data, count, done);
     case Verdict::ShortWrite:
       noteHandle(handle);
       noting = false;
-      return inner.writeFile(handle, data, count / 2, done);
+      return write(handle, data, count / 2, done);
     case Verdict::Fail:
       break;
   }
@@ -128,6 +129,14 @@ bool writeFileWithShortWrites(SysHandle handle, const void* data,
   noting = false;
   *done = 0;
   return false;
+}
+bool writeFileWithShortWrites(SysHandle handle, const void* data, std::uint32_t count,
+                              std::uint32_t* done) {
+  return writeWithShortWrites("writeFile", inner.writeFile, handle, data, count, done);
+}
+bool writeConsoleWithShortWrites(SysHandle handle, const void* data, std::uint32_t count,
+                                 std::uint32_t* done) {
+  return writeWithShortWrites("writeConsole", inner.writeConsole, handle, data, count, done);
 }
 
 // A wait that reports failure: the copy process is reaped all the same, so
@@ -175,6 +184,7 @@ void injectFault(const FaultPlan& wanted) {
 #undef HWSDUP_INSTALL_Fallible
   live.createFile = wrapped::createFileNoted;
   live.writeFile = wrapped::writeFileWithShortWrites;
+  live.writeConsole = wrapped::writeConsoleWithShortWrites;
   live.closeHandle = wrapped::closeHandleThatReleases;
   live.waitForProcess = wrapped::waitForProcessThatReaps;
 }

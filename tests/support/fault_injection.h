@@ -16,7 +16,7 @@ namespace testing_support {
 enum class FaultAction {
   Fail,        // the call gives its failure result and does nothing
   Kill,        // the process is killed in the call
-  ShortWrite,  // writeFile writes half of the bytes and reports that
+  ShortWrite,  // writeFile or writeConsole writes half of the bytes and says so
 };
 
 struct FaultPlan {

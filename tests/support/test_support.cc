@@ -142,24 +142,24 @@ void fakeExit(std::uint32_t code) { throw ExitCalled{code}; }
 struct FakeConsoleCalls {
   static void install(SystemCalls& calls) {
     calls.getStdHandle = getStdHandle;
-    calls.readFile = readFile;
-    calls.writeFile = writeFile;
+    calls.readConsole = readConsole;
+    calls.writeConsole = writeConsole;
     calls.sleep = sleep;
   }
 
   static SysHandle getStdHandle(StdStream stream) {
     return stream == StdStream::Output ? kFakeOutput : kFakeInput;
   }
-  static bool readFile(SysHandle h, void* buffer, std::uint32_t count,
-                       std::uint32_t* done) {
-    if (h != kFakeInput) return liveConsole->saved_.readFile(h, buffer, count, done);
+  static bool readConsole(SysHandle h, void* buffer, std::uint32_t count,
+                          std::uint32_t* done) {
+    if (h != kFakeInput) return liveConsole->saved_.readConsole(h, buffer, count, done);
     *done = static_cast<std::uint32_t>(
         liveConsole->takeInput(static_cast<char*>(buffer), count));
     return true;
   }
-  static bool writeFile(SysHandle h, const void* data, std::uint32_t count,
-                        std::uint32_t* done) {
-    if (h != kFakeOutput) return liveConsole->saved_.writeFile(h, data, count, done);
+  static bool writeConsole(SysHandle h, const void* data, std::uint32_t count,
+                           std::uint32_t* done) {
+    if (h != kFakeOutput) return liveConsole->saved_.writeConsole(h, data, count, done);
     liveConsole->output_.append(static_cast<const char*>(data), count);
     *done = count;
     return true;
