@@ -72,18 +72,15 @@ bool readFile(SysHandle h, void* buffer, std::uint32_t count,
   return ok != FALSE;
 }
 
+bool writeFile(SysHandle h, const void* data, std::uint32_t count, std::uint32_t* done);
+
 // A console shows UTF-16 whatever its code page, so the text goes to it
 // converted; a pipe or a file gets the bytes.
 bool writeConsole(SysHandle h, const void* text, std::uint32_t count,
                   std::uint32_t* done) {
   *done = 0;
   HANDLE handle = toHandle(h);
-  if (!isConsole(handle)) {
-    DWORD put = 0;
-    BOOL ok = WriteFile(handle, text, count, &put, nullptr);
-    *done = put;
-    return ok != FALSE;
-  }
+  if (!isConsole(handle)) return writeFile(h, text, count, done);
   if (count == 0) return true;
   if (count > 0x3FFFFFFFu) return false;
   const char* bytes = static_cast<const char*>(text);
@@ -114,12 +111,7 @@ bool readConsole(SysHandle h, void* buffer, std::uint32_t count,
                  std::uint32_t* done) {
   *done = 0;
   HANDLE handle = toHandle(h);
-  if (!isConsole(handle)) {
-    DWORD got = 0;
-    BOOL ok = ReadFile(handle, buffer, count, &got, nullptr);
-    *done = got;
-    return ok != FALSE;
-  }
+  if (!isConsole(handle)) return readFile(h, buffer, count, done);
   // One UTF-16 unit becomes at most two bytes; what is not read now stays
   // in the console for the next read.
   const DWORD units = count / 2;
