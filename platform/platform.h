@@ -11,6 +11,7 @@
 #ifndef HWSDUP_PLATFORM_PLATFORM_H
 #define HWSDUP_PLATFORM_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ struct FolderEntry {
 //   exit status and releases its handle. An invalid handle is a failure.
 // - compareString is CompareStringA with the system locale: 1, 2 or 3.
 // - charUpper is CharUpperA on a zero-terminated text, in place.
+// - foldCase upper-cases `length` bytes of code page 932 text in place, a
+//   character at a time, as the system folds names when it compares them
+//   (CharUpperBuffW). A character whose upper-case form is no code page 932
+//   character of the same byte length stays as it is, so the folded text
+//   keeps its length and its character boundaries: two texts are the same
+//   name when their folded bytes are equal.
 // - formatInteger is wsprintfA with one integer argument.
 // - isLeadByte: whether a byte starts a double-byte character in the ANSI
 //   code page.
@@ -139,6 +146,8 @@ struct FolderEntry {
     (const char* left, int leftLength, const char* right, int rightLength),    \
     (left, leftLength, right, rightLength), 0)                                 \
   X(Infallible, void, charUpper, (char* text), (text), void())                 \
+  X(Infallible, void, foldCase, (char* text, std::size_t length),              \
+    (text, length), void())                                                    \
   X(Infallible, int, formatInteger,                                            \
     (char* out, const char* format, std::int32_t value),                       \
     (out, format, value), 0)                                                   \
