@@ -186,6 +186,11 @@ int runCopyBatch(const std::string& batchPath) {
   return status;
 }
 
+std::vector<std::string>& programArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
 }  // namespace
 
 namespace backend {
@@ -193,6 +198,16 @@ namespace backend {
 SysHandle getStdHandle(StdStream stream) {
   return stream == StdStream::Output ? STDOUT_FILENO : STDIN_FILENO;
 }
+
+bool commandLineArguments(std::vector<std::string>* arguments) {
+  *arguments = programArguments();
+  return true;
+}
+
+bool isConsole(SysHandle h) { return h >= 0 && ::isatty(static_cast<int>(h)) == 1; }
+
+// A terminal tells nothing of who else shows it.
+std::uint32_t consoleProcessCount() { return 0; }
 
 SysHandle createFile(const char* rawPath, std::uint32_t access,
                           std::uint32_t disposition) {
@@ -485,6 +500,10 @@ int formatInteger(char* out, const char* format, std::int32_t value) {
 bool isLeadByte(unsigned char byte) { return isCp932LeadByte(byte); }
 
 }  // namespace backend
+
+void rememberProgramArguments(int argc, char** argv) {
+  programArguments().assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
 
 const SystemCalls& nativeSystemCalls() {
   static const SystemCalls calls = {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)};

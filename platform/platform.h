@@ -54,6 +54,16 @@ struct FolderEntry {
 // the failure result is what a failed call returns.
 //
 // The notes on each call:
+// - commandLineArguments gives the arguments after the program's name, as
+//   code page 932 bytes. On Windows the command line is read as UTF-16 and
+//   split as the shell splits it (CommandLineToArgvW); a character that code
+//   page 932 lacks arrives as the control byte 0x1A, as in console input.
+//   Natively they are main's arguments, as given to
+//   rememberProgramArguments.
+// - isConsole: whether the handle is a console (a terminal natively), not
+//   a pipe or a file.
+// - consoleProcessCount: how many processes share this process's console
+//   (GetConsoleProcessList); 0 when that cannot be told.
 // - writeConsole and readConsole carry the tool's text, code page 932, to
 //   and from a standard handle. When the handle is a console they convert
 //   (WriteConsoleW, ReadConsoleW), so that the text reads right at any
@@ -94,6 +104,10 @@ struct FolderEntry {
 #define HWSDUP_SYSTEM_CALLS(X)                                                 \
   X(Fallible, SysHandle, getStdHandle, (StdStream stream), (stream),           \
     kInvalidHandle)                                                            \
+  X(Fallible, bool, commandLineArguments,                                      \
+    (std::vector<std::string>* arguments), (arguments), false)                 \
+  X(Fallible, bool, isConsole, (SysHandle handle), (handle), false)            \
+  X(Fallible, std::uint32_t, consoleProcessCount, (), (), 0)                   \
   X(Fallible, bool, writeConsole,                                              \
     (SysHandle handle, const void* text, std::uint32_t count,                  \
      std::uint32_t* done),                                                     \
@@ -163,6 +177,11 @@ struct SystemCalls {
 // The names of the entries, in the order of the list, and their count.
 extern const char* const kSystemCallNames[];
 extern const int kSystemCallCount;
+
+// Natively, main hands its arguments to the backend here before anything
+// else; on Windows the backend reads the command line itself and ignores
+// them.
+void rememberProgramArguments(int argc, char** argv);
 
 // The table every call goes through.
 SystemCalls& sys();
