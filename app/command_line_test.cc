@@ -42,7 +42,9 @@ TEST(ReadCommandLine, OptionsAnywhereOtherwiseAnswers) {
   for (const auto& c : cases) {
     CommandLine line = readCommandLine(c.arguments);
     EXPECT_EQ(c.request, line.request) << ::testing::PrintToString(c.arguments);
-    if (c.request == R::Dialogue) EXPECT_EQ(c.arguments, line.answers);
+    if (c.request == R::Dialogue) {
+      EXPECT_EQ(c.arguments, line.answers);
+    }
   }
 }
 
