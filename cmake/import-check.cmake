@@ -12,4 +12,5 @@ endif()
 add_test(NAME exe.imports_and_header
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/exe/check_exe.py
           --objdump ${CMAKE_OBJDUMP} --imports ${import_list}
-          --subsystem-version ${nt_version} ${hwsdup_exe})
+          --subsystem-version ${nt_version} --license ${CMAKE_SOURCE_DIR}/LICENSE
+          ${hwsdup_exe})

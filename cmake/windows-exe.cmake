@@ -36,6 +36,12 @@ while(NOT title_escaped STREQUAL "")
   endif()
 endwhile()
 
+# The copyright line, year and all, as LICENSE states it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE HWSDUP_COPYRIGHT REGEX "^Copyright \\(c\\) [0-9]+ " LIMIT_COUNT 1)
+if(NOT HWSDUP_COPYRIGHT)
+  message(FATAL_ERROR "LICENSE has no line 'Copyright (c) YEAR ...'")
+endif()
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(HWSDUP_MANIFEST_ARCHITECTURE amd64)
 else()

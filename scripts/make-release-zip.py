@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Packs one release zip: the exe, every document of release/ under its own
-name, LICENSE and CHANGELOG.md.
+name, and LICENSE and CHANGELOG.md as LICENSE.txt and CHANGELOG.txt, names
+that Notepad opens on a double-click on XP.
 
 usage: make-release-zip.py EXE VERSION OUT.zip
 
@@ -22,6 +23,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ARCHIVE_ATTRIBUTE = 0x20  # FILE_ATTRIBUTE_ARCHIVE, as Windows sets it
+# Documents of the source tree, and their names in the zip.
+RENAMED_DOCUMENTS = (("LICENSE", "LICENSE.txt"), ("CHANGELOG.md", "CHANGELOG.txt"))
 
 
 def windows_text(path):
@@ -84,8 +87,8 @@ def main():
     documents = os.path.join(ROOT, "release")
     for name in sorted(os.listdir(documents)):
         members.append((name, windows_text(os.path.join(documents, name)), True))
-    for name in ("LICENSE", "CHANGELOG.md"):
-        members.append((name, windows_text(os.path.join(ROOT, name)), True))
+    for source, name in RENAMED_DOCUMENTS:
+        members.append((name, windows_text(os.path.join(ROOT, source)), True))
     write_zip(out_path, members, release_date(version))
 
 

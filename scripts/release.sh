@@ -18,7 +18,8 @@ while read -r name preset objdump nt_version; do
   cmake --build --preset "$preset" --target hwsdup >/dev/null
   exe="build/$preset/hwsdup.exe"
   python3 tests/exe/check_exe.py --objdump "$objdump" \
-    --imports "tests/exe/imports-$name.txt" --subsystem-version "$nt_version" "$exe"
+    --imports "tests/exe/imports-$name.txt" --subsystem-version "$nt_version" \
+    --license LICENSE "$exe"
   zip="build/dist/hwsdup-$version-$name.zip"
   python3 scripts/make-release-zip.py "$exe" "$version" "$zip"
   python3 tests/release/check_zip.py "$zip" "$exe"

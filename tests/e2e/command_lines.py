@@ -201,5 +201,34 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
     check(f"a typed answer: exit code {got}", got == 0)
     check(f"a typed answer: only {after_last:.2f} s after the last line", after_last >= PAUSE - 0.1)
 
-print(f"{len(cases) * 3 + 2 - failures} passed, {failures} failed")
+    checked = len(cases) * 3 + 2
+    if windows:
+        # A batch file as users write one: two copies, then a taken name,
+        # each line tested with errorlevel.
+        folder, _ = fresh("batch")
+        exe_path = tool_path(exe)
+        batch = b"\r\n".join([
+            b"@echo off",
+            b"cd /d " + tool_path(os.fsdecode(folder)),
+            b'"' + exe_path + b'" ws01\\ws01.hws motor copy1 >nul',
+            b"if errorlevel 1 goto failed",
+            b'"' + exe_path + b'" ws01\\ws01.hws motor copy2 >nul',
+            b"if errorlevel 1 goto failed",
+            b'"' + exe_path + b'" ws01\\ws01.hws motor copy1 >nul',
+            b"echo taken %errorlevel%",
+            b"exit /b 0",
+            b":failed",
+            b"echo failed %errorlevel%", b""])
+        open(os.path.join(folder, b"two.bat"), "wb").write(batch)
+        started = time.monotonic()
+        result = subprocess.run([runner, "cmd", "/c", tool_path(os.fsdecode(folder)) + b"\\two.bat"],
+                                stdin=subprocess.PIPE, capture_output=True, timeout=120)
+        elapsed = time.monotonic() - started
+        said = result.stdout.strip()
+        check(f"a batch file: said {said!r}", said == b"taken 2")
+        for name in (b"copy1", b"copy2"):
+            check(f"a batch file: {name.decode()} made", os.path.isdir(made(folder, name)))
+        print(f"a batch file of three runs: {elapsed:.2f} s")
+        checked += 3
+print(f"{checked - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)

@@ -5,6 +5,11 @@ typing each answer once its prompt shows. Checks that the screen shows the
 tool's texts readable and that the Japanese name typed reaches the workspace
 as its Shift-JIS bytes.
 
+At code page 932 it also starts the tool with arguments, as a workspace
+dropped on the exe (a console of its own) and as a batch line in cmd (a
+console shared with cmd) start it, and checks where the closing pause
+stays.
+
 usage: console_run.py RUNNER EXE CODEPAGE
 RUNNER is the build tree's wine-run.
 """
@@ -134,7 +139,48 @@ def run(scratch, runner, exe, code_page):
     if problems:
         print("screen:\n" + CONTROLS.sub("", terminal.raw.decode("utf-8", "replace")))
     print(f"console at code page {code_page}: {'clean' if not problems else 'FAILED'}")
+    if code_page == "932":
+        problems += run_with_arguments(scratch, runner, exe_path, workspace, texts)
     return 1 if problems else 0
+
+
+PAUSE = 3.0
+
+
+def run_with_arguments(scratch, runner, exe_path, workspace, texts):
+    """A dropped workspace goes straight to the project list and keeps the
+    pause on its own console; a batch line with all three answers in cmd's
+    console ends without it."""
+    problems = []
+    listed = readable(texts["kAskWorkspace"] + workspace.encode("cp932") + b"1 : motor")
+    starts = (
+        ("a dropped workspace", [runner, exe_path, workspace], ["1", "dropped"], True),
+        ("a batch line in cmd", [runner, "cmd", "/c", f"{exe_path} {workspace} 2 batched"],
+         [], False),
+    )
+    for label, command, typed, paused in starts:
+        terminal = Terminal(command, scratch)
+        try:
+            seen = terminal.wait_for(listed, 0)
+            for prompt, answer in zip(("kAskSourceNumber", "kAskNewName"), typed):
+                seen = terminal.wait_for(readable(texts[prompt]), seen)
+                terminal.type(answer)
+            terminal.wait_for(readable(texts["kFinished"]), seen)
+        except TimeoutError as error:
+            problems.append(f"{label}: {error}")
+        finished = time.monotonic()
+        code = terminal.finish()
+        after = time.monotonic() - finished
+        if code != 0:
+            problems.append(f"{label}: exit code {code}")
+        if paused and after < PAUSE - 0.2:
+            problems.append(f"{label}: ended {after:.2f} s after the last line, without the pause")
+        if not paused and after >= PAUSE - 0.5:
+            problems.append(f"{label}: ended {after:.2f} s after the last line, with the pause")
+        print(f"{label}: ended {after:.2f} s after the last line")
+    for problem in problems:
+        print("FAIL: " + problem)
+    return problems
 
 
 if __name__ == "__main__":

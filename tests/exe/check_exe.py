@@ -2,9 +2,11 @@
 """Checks a Windows executable with objdump -p: it imports exactly the DLL
 functions of the list (one "DLL function" a line, # for comments), its
 subsystem and OS versions are the oldest Windows it is for, its header
-carries no time stamp, and it has a resource section.
+carries no time stamp, and it has a resource section whose version
+information carries the copyright line of LICENSE, year and all.
 
-usage: check_exe.py --objdump OBJDUMP --imports LIST --subsystem-version N.NN EXE
+usage: check_exe.py --objdump OBJDUMP --imports LIST --subsystem-version N.NN
+                    --license LICENSE EXE
 A function the list does not have fails until someone has confirmed that
 Windows XP has it and added it; a listed one the exe no longer imports fails
 too, so that the list stays exact.
@@ -57,6 +59,7 @@ def main():
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--imports", required=True)
     parser.add_argument("--subsystem-version", required=True)
+    parser.add_argument("--license", required=True)
     parser.add_argument("exe")
     args = parser.parse_args()
 
@@ -81,6 +84,11 @@ def main():
         problems.append("the header carries a time stamp: " + (stamp.group(1) if stamp else "?"))
     if not re.search(r"^\s*\d+\s+\.rsrc\s", dump, re.MULTILINE):
         problems.append("no resource section")
+    copyright = next(line.strip() for line in open(args.license, encoding="utf-8")
+                     if line.startswith("Copyright"))
+    # Version strings are UTF-16 in the resource.
+    if (copyright + ". MIT License.").encode("utf-16-le") not in open(args.exe, "rb").read():
+        problems.append(f"the version information does not say {copyright!r}")
 
     print(f"{args.exe}: {len(imports)} imports from "
           f"{len({dll for dll, _ in imports})} DLLs")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a release zip as a user on Windows XP in Japan would meet it: it
 holds exactly hwsdup.exe (the given build), the documents of release/,
-LICENSE and CHANGELOG.md; every text reads as Shift-JIS with CR LF line ends
+LICENSE.txt and CHANGELOG.txt (from LICENSE and CHANGELOG.md); every text reads as Shift-JIS with CR LF line ends
 only and says what its source says; every name is Shift-JIS bytes, with its
 UTF-8 form in a Unicode Path field when it is not plain ASCII.
 
@@ -28,8 +28,8 @@ def unicode_path(extra):
 def main():
     zip_path, exe = sys.argv[1:3]
     sources = {"hwsdup.exe": exe,
-               "LICENSE": os.path.join(ROOT, "LICENSE"),
-               "CHANGELOG.md": os.path.join(ROOT, "CHANGELOG.md")}
+               "LICENSE.txt": os.path.join(ROOT, "LICENSE"),
+               "CHANGELOG.txt": os.path.join(ROOT, "CHANGELOG.md")}
     for name in os.listdir(os.path.join(ROOT, "release")):
         sources[name] = os.path.join(ROOT, "release", name)
     problems = []
