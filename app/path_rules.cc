@@ -38,20 +38,10 @@ bool isDeviceName(const ByteString& name) {
 
 }  // namespace
 
-std::size_t characterEnd(const ByteString& text, std::size_t at) {
-  if (at + 1 < text.size() && sys().isLeadByte(static_cast<unsigned char>(text[at])))
-    return at + 2;
-  return at + 1;
-}
-
 bool isSeparatorAt(const ByteString& path, std::size_t at) {
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
     if (i >= at) return i == at && isPathSeparator(path[i]);
   return false;
-}
-
-bool endsWithSeparator(const ByteString& path) {
-  return !path.empty() && isSeparatorAt(path, path.size() - 1);
 }
 
 char separatorUsedBy(const ByteString& path) {

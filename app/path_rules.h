@@ -4,27 +4,17 @@
 // backslash (as in "hyou", 0x95 0x5C), or 0x7C, that of the vertical bar
 // (as in "po", 0x83 0x7C). So a path or a name is only ever looked at
 // character by character, walking from its first byte with the lead-byte
-// rule; no byte is tested on its own.
+// rule of platform/path_characters.h; no byte is tested on its own.
 #ifndef HWSDUP_APP_PATH_RULES_H
 #define HWSDUP_APP_PATH_RULES_H
 
+#include "platform/path_characters.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
 
-// Both separators of Windows paths, as single bytes. Only for a byte known
-// to start a character.
-inline bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Where the character that starts at `at` ends: past its second byte for a
-// lead byte that has one, past `at` otherwise.
-std::size_t characterEnd(const ByteString& text, std::size_t at);
-
 // Whether a character starts at `at` and is a path separator.
 bool isSeparatorAt(const ByteString& path, std::size_t at);
-
-// Whether the last character of `path` is a separator.
-bool endsWithSeparator(const ByteString& path);
 
 // The separator that `path` uses last; a backslash when it has none.
 char separatorUsedBy(const ByteString& path);
