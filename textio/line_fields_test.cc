@@ -78,6 +78,36 @@ TEST(LineFieldSpans, CutsLinesAsTheFieldReaderDoes) {
   }
 }
 
+// Whole files, read line by line: the fields of each line, the empty ones
+// the reader stores included, are the reader's fields in order.
+TEST(LineFieldSpans, FieldsAsReadAreTheReadersFieldsLineByLine) {
+  ScratchFolder folder;
+  std::mt19937 random(11);
+  const char alphabet[] = {'a', ' ', '\t', ',', '"', '\r', '\0', 'x'};
+  for (int round = 0; round < 500; ++round) {
+    std::string file;
+    for (std::size_t lines = 1 + random() % 3; lines > 0; --lines) {
+      for (std::size_t i = random() % 12; i > 0; --i) file += alphabet[random() % sizeof alphabet];
+      if (lines > 1 || random() % 2) file += random() % 2 ? "\r\n" : "\n";
+    }
+    folder.write("file", file);
+    ASSERT_TRUE(openChannel(folder.file("file"), kRead, 1));
+    std::vector<std::string> read;
+    ByteString field;
+    for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field)) read.push_back(field);
+    closeChannel(1);
+    ASSERT_TRUE(openChannel(folder.file("file"), kRead, 1));
+    std::vector<std::string> cut;
+    ByteString line;
+    bool hadLineEnd = false;
+    while (readLine(1, &line, &hadLineEnd))
+      for (const FieldSpan& span : fieldsAsRead(line, hadLineEnd))
+        cut.push_back(line.substr(span.start, span.length));
+    closeChannel(1);
+    EXPECT_EQ(read, cut) << testing_support::hexBytes(file);
+  }
+}
+
 class ReadLineTest : public ::testing::Test {
  protected:
   void TearDown() override { closeChannel(1); }
