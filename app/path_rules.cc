@@ -69,6 +69,13 @@ ByteString withoutSurroundingQuotes(const ByteString& answer) {
   return answer;
 }
 
+ByteString workspacePathOfAnswer(const ByteString& answer) {
+  ByteString path = withoutSurroundingQuotes(answer.substr(0, answer.find('\0')));
+  // A blank or a tab is never the second byte of a double-byte character.
+  path.erase(path.find_last_not_of(" \t") + 1);
+  return path;
+}
+
 bool sameNameAsWindows(const ByteString& a, const ByteString& b) {
   return sameCharacters(a, b, asciiUpper);
 }

@@ -28,6 +28,13 @@ ByteString folderOf(const ByteString& path);
 // blanks outside the pair go with it.
 ByteString withoutSurroundingQuotes(const ByteString& answer);
 
+// The workspace path that the answer names, as Windows resolves it: the
+// answer without one pair of double quotes around the whole of it (a path
+// cannot hold a double quote: the pair comes from pasting), and without the
+// blanks and tabs at its end, which Windows drops when it opens the file.
+// Nothing from a zero byte on is read.
+ByteString workspacePathOfAnswer(const ByteString& answer);
+
 // Equal as Windows compares names: ASCII letters without regard to case,
 // double-byte characters byte for byte.
 bool sameNameAsWindows(const ByteString& a, const ByteString& b);

@@ -61,7 +61,7 @@ TEST(PathSeparators, OnlyBytesThatStartACharacter) {
   EXPECT_TRUE(isSeparatorAt("C:\\" + kHyou, 2));
 }
 
-TEST(WithoutSurroundingQuotes, OnePairAroundTheWholeAnswer) {
+TEST(WorkspacePathOfAnswer, OnePairOfQuotesAroundTheAnswerAndNoBlanksAtItsEnd) {
   const struct {
     std::string answer, path;
   } cases[] = {
@@ -72,10 +72,19 @@ TEST(WithoutSurroundingQuotes, OnePairAroundTheWholeAnswer) {
       {"\"C:\\ws01.hws", "\"C:\\ws01.hws"},
       {"\"C:\\ws01.hws\" ", "C:\\ws01.hws"},  // as a dropped file may come
       {" \"C:\\ws01.hws\"\t", "C:\\ws01.hws"},
-      {" C:\\ws01.hws ", " C:\\ws01.hws "},  // blanks stay without quotes
       {"\"\"a\"\"", "\"a\""},  // only one pair
+      // Windows opens C:\ws01.hws for each of these.
+      {"C:\\ws01.hws ", "C:\\ws01.hws"},
+      {"C:\\ws01.hws \t ", "C:\\ws01.hws"},
+      {"\"C:\\ws01.hws \"", "C:\\ws01.hws"},
+      {" C:\\ws01.hws ", " C:\\ws01.hws"},  // a blank in front is part of the path
+      {"C:\\" + kHyou + ".hws\t", "C:\\" + kHyou + ".hws"},
+      {"C:\\" + kHyou + " ", "C:\\" + kHyou},
+      {" \t ", ""},
+      {std::string("C:\\ws01.hws\0x.hws", 17), "C:\\ws01.hws"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.path, withoutSurroundingQuotes(c.answer)) << c.answer;
+  for (const auto& c : cases)
+    EXPECT_BYTES(c.path, workspacePathOfAnswer(c.answer)) << hexBytes(c.answer);
 }
 
 TEST(SameAsWindows, AsciiCaseAndSeparatorsButNotSecondBytes) {

@@ -199,6 +199,14 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
               From::Work, [](W ws) { return "\"" + ws.workspacePath(); }),
       registered("a blank after the closing double quote",
                  [](W ws) { return "\"" + ws.workspacePath() + "\" "; }, From::Work),
+      // Windows opens ws01.hws: the backup is ws01.hws.bak, not "ws01.hws .bak".
+      registered("a blank after the path", [](W ws) { return ws.workspacePath() + " "; },
+                 From::Work),
+      registered("blanks and a tab inside the double quotes",
+                 [](W ws) { return "\"" + ws.workspacePath() + " \t \""; }, From::Work),
+      registered("relative, a tab after it", typed("ws01.hws\t"), From::WorkspaceFolder),
+      missing("missing, a blank after it", [](W ws) { return ws.folder() + "none.hws "; },
+              From::Work, [](W ws) { return ws.folder() + "none.hws"; }),
       ends("two double quotes", typed("\"\""), From::Work, typed(""), &kRefuseWorkspace, 3000,
            kExitDone),
   };
@@ -217,8 +225,9 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
       EXPECT_BYTES(ws.data("ws01.hws.after"), ws.read("ws01.hws"));
       EXPECT_BYTES(ws.data("ws01.hws"), ws.read("ws01.hws.bak"));
       EXPECT_BYTES(ws.data("drive.hwp.after"), ws.read("drive/motor.hwp"));
+      EXPECT_EQ(sorted({"ws01.hws", "ws01.hws.bak", "motor", "sensor", kHyouji, "drive"}),
+                entriesOf(ws.folder()));
       EXPECT_FALSE(testing_support::pathExists(from + "copy.bat"));
-      EXPECT_FALSE(testing_support::pathExists(ws.path("tmp.txt")));
       continue;
     }
     const std::string printed = c.printed(ws);

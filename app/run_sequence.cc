@@ -7,6 +7,7 @@
 #include "app/folder_copy.h"
 #include "app/new_project_check.h"
 #include "app/path_rules.h"
+#include "app/project_choice.h"
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/rollback.h"
@@ -86,8 +87,7 @@ void runDialogue() {
 
   setSingleTarget(run.workspacePath);
   ask(kAskWorkspace);
-  // A path cannot hold a double quote: a pair around it comes from pasting.
-  run.workspacePath = withoutSurroundingQuotes(run.workspacePath);
+  run.workspacePath = workspacePathOfAnswer(run.workspacePath);
   if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
     refuse(kRefuseWorkspace, kLongPause);
   if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
@@ -95,10 +95,11 @@ void runDialogue() {
 
   if (!listWorkspaceProjects()) failPhase(run.workspacePath, kWorkspaceReadFailed);
 
-  setSingleTarget(run.sourceNumber);
+  ByteString sourceAnswer;
+  setSingleTarget(sourceAnswer);
   ask(kAskSourceNumber);
-  if (!sourceNumberInTable() || compareText(sourceEntry().name, "") == 2)
-    refuse(kRefuseNumber, kShortPause);
+  run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectCount);
+  if (run.sourceNumber == 0) refuse(kRefuseNumber, kShortPause);
 
   run.newName = "";
   setSingleTarget(run.newName);

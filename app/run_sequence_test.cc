@@ -62,7 +62,11 @@ TEST_F(DialogueTest, APathWithACommaIsAskedAgain) {
 }
 
 TEST_F(DialogueTest, NumbersThatNameNoProject) {
-  for (const char* number : {"0", "4", "20", "21", "127", "-1", "-128", "abc", "", "276"}) {
+  // 257 and 258 would be 1 and 2 in 8 bits; 1.9 would be 1 cut to a whole
+  // number. The last two are -1 and 1.9 in full width.
+  for (const char* number : {"0", "4", "20", "21", "127", "-1", "-128", "abc", "", "276", "257",
+                             "258", "1.9", "2.9", "\x81\x7c\x82\x50",
+                             "\x82\x50\x81\x44\x82\x58"}) {
     RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf);
     EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + line(kRefuseNumber),
                  outcome.output)
@@ -75,7 +79,9 @@ TEST_F(DialogueTest, NumbersThatNameNoProject) {
 TEST_F(DialogueTest, ShortNamesAreRefused) {
   // One double-byte character ("hyou", 0x95 0x5C) is two bytes.
   for (const char* name : {"", "ab", "\x95\x5c"}) {
-    for (const char* number : {"2", "2.9", "258"}) {
+    // 2 as people type it: also 2.0, in hexadecimal, after a blank and as
+    // a full-width 2.
+    for (const char* number : {"2", "2.0", "&H2", " 2", "\x82\x51"}) {
       RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf + name + kCrLf);
       EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
                        line(kRefuseShortName),
