@@ -54,10 +54,14 @@ TEST_F(DialogueTest, AMissingWorkspaceEndsTheRunBeforeTheSecondQuestion) {
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
 }
 
+// Only in double quotes is a comma part of the path, as a pasted path has it.
 TEST_F(DialogueTest, APathWithACommaIsAskedAgain) {
   RunOutcome outcome = runWith("a,b.hws\r\n\r\n");
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + kTooManyItems + "\n" + kAskWorkspace +
                    line(kRefuseWorkspace),
+               outcome.output);
+  outcome = runWith("\"a,b.hws\"\r\n\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line("a,b.hws") + line(kWorkspaceMissing),
                outcome.output);
 }
 
