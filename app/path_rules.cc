@@ -38,6 +38,12 @@ bool isDeviceName(const ByteString& name) {
 
 }  // namespace
 
+std::size_t characterCount(const ByteString& text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i = characterEnd(text, i)) ++count;
+  return count;
+}
+
 bool isSeparatorAt(const ByteString& path, std::size_t at) {
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
     if (i >= at) return i == at && isPathSeparator(path[i]);

@@ -13,6 +13,9 @@
 
 namespace hwsdup {
 
+// How many characters `text` holds: a double-byte character counts once.
+std::size_t characterCount(const ByteString& text);
+
 // Whether a character starts at `at` and is a path separator.
 bool isSeparatorAt(const ByteString& path, std::size_t at);
 

@@ -61,6 +61,17 @@ TEST(PathSeparators, OnlyBytesThatStartACharacter) {
   EXPECT_TRUE(isSeparatorAt("C:\\" + kHyou, 2));
 }
 
+TEST(CharacterCount, ADoubleByteCharacterCountsOnce) {
+  const struct {
+    std::string text;
+    std::size_t count;
+  } cases[] = {
+      {"", 0}, {"C:\\ws", 5}, {kHyou, 1}, {"C:\\" + kHyou + kPo + "\\a", 7},
+      {kHyou + kHyou + kHyou, 3}, {"ab\x95", 3},  // a lead byte without its second byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.count, characterCount(c.text)) << hexBytes(c.text);
+}
+
 TEST(WorkspacePathOfAnswer, OnePairOfQuotesAroundTheAnswerAndNoBlanksAtItsEnd) {
   const struct {
     std::string answer, path;
