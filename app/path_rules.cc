@@ -9,6 +9,12 @@ namespace {
 
 char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The text with each character upper-cased as the system folds names.
+ByteString folded(ByteString text) {
+  if (!text.empty()) sys().foldCase(&text[0], text.size());
+  return text;
+}
+
 // Walks both texts a character at a time; single-byte characters are
 // compared through `fold`, double-byte ones byte for byte.
 template <typename Fold>
@@ -83,11 +89,12 @@ ByteString workspacePathOfAnswer(const ByteString& answer) {
 }
 
 bool sameNameAsWindows(const ByteString& a, const ByteString& b) {
-  return sameCharacters(a, b, asciiUpper);
+  // Folding keeps the byte length and the character boundaries.
+  return a.size() == b.size() && folded(a) == folded(b);
 }
 
 bool samePathAsWindows(const ByteString& a, const ByteString& b) {
-  return sameCharacters(a, b, [](char c) { return c == '/' ? '\\' : asciiUpper(c); });
+  return sameCharacters(folded(a), folded(b), [](char c) { return c == '/' ? '\\' : c; });
 }
 
 bool windowsCanHoldName(const ByteString& name) {

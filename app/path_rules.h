@@ -38,8 +38,12 @@ ByteString withoutSurroundingQuotes(const ByteString& answer);
 // Nothing from a zero byte on is read.
 ByteString workspacePathOfAnswer(const ByteString& answer);
 
-// Equal as Windows compares names: ASCII letters without regard to case,
-// double-byte characters byte for byte.
+// Equal as Windows compares names (NTFS, FAT): each character upper-cased
+// as the system folds it (the call table's foldCase: ASCII, full-width
+// Latin, Greek and Cyrillic letters, on Windows every letter that
+// CharUpperBuffW knows), then byte for byte. So "Motor" and "motor" are one
+// name, and so are full-width a and A (0x82 0x81, 0x82 0x60); a second
+// byte that looks like an ASCII letter is never folded.
 bool sameNameAsWindows(const ByteString& a, const ByteString& b);
 
 // Equal as Windows compares paths: as names, and "\" and "/" the same.

@@ -98,7 +98,7 @@ TEST(WorkspacePathOfAnswer, OnePairOfQuotesAroundTheAnswerAndNoBlanksAtItsEnd) {
     EXPECT_BYTES(c.path, workspacePathOfAnswer(c.answer)) << hexBytes(c.answer);
 }
 
-TEST(SameAsWindows, AsciiCaseAndSeparatorsButNotSecondBytes) {
+TEST(SameAsWindows, LetterCaseAndSeparatorsButNotSecondBytes) {
   const struct {
     std::string a, b;
     bool sameName, samePath;
@@ -112,6 +112,14 @@ TEST(SameAsWindows, AsciiCaseAndSeparatorsButNotSecondBytes) {
       {kHyou + "a", kHyou + "A", true, true},
       {kHyou, "\x95/", false, false},  // the 0x5C of "hyou" is no separator
       {"", "", true, true},
+      // Letters beyond ASCII, as the system folds them: full-width abc and
+      // ABC, Greek alpha beta and ALPHA BETA, Cyrillic a be and A BE.
+      {"\x82\x81\x82\x82\x82\x83", "\x82\x60\x82\x61\x82\x62", true, true},
+      {"\x83\xbf\x83\xc0", "\x83\x9f\x83\xa0", true, true},
+      {"\x84\x70\x84\x71", "\x84\x40\x84\x41", true, true},
+      {"C:\\ws\\\x83\xbf", "c:/WS/\x83\x9f", false, true},
+      {"\x82\x81", "a", false, false},  // full width is not ASCII
+      {"\x82\x81\x82\x82", "\x82\x60\x82\x60", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.sameName, sameNameAsWindows(c.a, c.b)) << hexBytes(c.a) << " / " << hexBytes(c.b);
