@@ -63,6 +63,15 @@ char separatorUsedBy(const ByteString& path) {
   return used;
 }
 
+ByteString withoutTrailingSeparator(const ByteString& folder) {
+  if (!endsWithSeparator(folder)) return folder;
+  const ByteString rest = folder.substr(0, folder.size() - 1);
+  if (rest.empty()) return folder;
+  const std::size_t last = lastCharacterStart(rest);
+  if (last == rest.size() - 1 && (rest[last] == ':' || isPathSeparator(rest[last]))) return folder;
+  return rest;
+}
+
 ByteString folderOf(const ByteString& path) {
   std::size_t end = 0;
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))

@@ -22,6 +22,11 @@ bool isSeparatorAt(const ByteString& path, std::size_t at);
 // The separator that `path` uses last; a backslash when it has none.
 char separatorUsedBy(const ByteString& path);
 
+// The folder without one separator at its end ("...\motor\" is the folder
+// "...\motor"); a root ("C:\", "\") keeps it, and so does a folder that
+// ends in two.
+ByteString withoutTrailingSeparator(const ByteString& folder);
+
 // The folder that holds `path`: its bytes up to and including the last
 // path separator; empty, meaning the current folder, when there is none.
 ByteString folderOf(const ByteString& path);

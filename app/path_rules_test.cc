@@ -39,6 +39,29 @@ TEST(FolderOf, TakesTheFolderThatHoldsTheWorkspace) {
     EXPECT_BYTES(c.workspaceFolder, folderOf(c.workspacePath)) << c.workspacePath;
 }
 
+TEST(WithoutTrailingSeparator, OneSeparatorAtTheEndButNotARoots) {
+  const struct {
+    std::string folder, without;
+  } cases[] = {
+      {"C:\\ws01\\motor\\", "C:\\ws01\\motor"},
+      {"C:\\ws01\\motor", "C:\\ws01\\motor"},
+      {"D:/ws/motor/", "D:/ws/motor"},
+      {"/home/ws/motor/", "/home/ws/motor"},
+      {"C:\\" + kHyou + "\\", "C:\\" + kHyou},
+      {"C:\\" + kHyou, "C:\\" + kHyou},  // its 0x5C is no separator
+      {"\\\\server\\share\\", "\\\\server\\share"},
+      {"C:\\", "C:\\"},
+      {"c:/", "c:/"},
+      {"\\", "\\"},
+      {"/", "/"},
+      {"\\\\", "\\\\"},
+      {"C:\\ws\\\\", "C:\\ws\\\\"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_BYTES(c.without, withoutTrailingSeparator(c.folder)) << hexBytes(c.folder);
+}
+
 TEST(PathSeparators, OnlyBytesThatStartACharacter) {
   const struct {
     std::string path;

@@ -1,5 +1,6 @@
 #include "app/project_list.h"
 
+#include "app/path_rules.h"
 #include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
@@ -40,6 +41,9 @@ bool listWorkspaceProjects() {
     if (!inProjectsSection) continue;
     for (const FieldSpan& field : fieldsAsRead(run.lineText, hadLineEnd)) {
       ProjectEntry entry = parseProjectLine(run.lineText.substr(field.start, field.length));
+      // "...\motor\" is the folder "...\motor": the copy, the new project
+      // file and the rewrite all take the folder without the separator.
+      entry.folder = withoutTrailingSeparator(entry.folder);
       run.listedNames.push_back(entry.name);
       if (run.projectCount >= kLastProjectRow) {
         tableFull = true;

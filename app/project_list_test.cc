@@ -43,6 +43,16 @@ TEST_F(ProjectListTest, TheWorkedExampleFillsRowOne) {
   EXPECT_EQ("", run.projectTable[0].name);
 }
 
+// Where the entry is read, "...\motor\" becomes the folder "...\motor",
+// for the copy, the new project file and the rewrite alike; a root stays.
+TEST_F(ProjectListTest, AFolderIsStoredWithoutOneSeparatorAtItsEnd) {
+  list(crlfLines({"[PROJECTS]", "\"a\" \"D:\\ws\\a\\\" \"D:\\ws\\a\\a.hwp\" 0 ",
+                  "\"b\" \"D:\\\" \"D:\\b.hwp\" 0 ", "[INFORMATION]"}));
+  EXPECT_EQ("D:\\ws\\a", run.projectTable[1].folder);
+  EXPECT_EQ("D:\\ws\\a\\a.hwp", run.projectTable[1].projectFile);
+  EXPECT_EQ("D:\\", run.projectTable[2].folder);
+}
+
 struct ListCase {
   const char* name;
   std::string workspace;

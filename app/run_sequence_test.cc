@@ -195,6 +195,23 @@ TEST_F(DialogueTest, AMissingProjectFileStopsTheRunBeforeTheWorkspaceChanges) {
   EXPECT_FALSE(folder.exists("comm2"));
 }
 
+// A folder value with a separator at its end ("...\motor\") names the same
+// folder: the copy, the new project file and its rewritten references are
+// those of "...\motor".
+TEST_F(DialogueTest, AFolderValueEndingInASeparatorIsTheSameFolder) {
+  const std::string plain = "\"" + folder.file("motor") + "\" \"";
+  const std::string ending = "\"" + folder.file("motor") + kSeparator + "\" \"";
+  std::string workspace = originalWorkspace, after = ws.workspaceWithCopy("drive");
+  workspace.replace(workspace.find(plain), plain.size(), ending);
+  after.replace(after.find(plain), plain.size(), ending);
+  folder.write("ws01.hws", workspace);
+  RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(sub("drive", "main.c")));
+  EXPECT_BYTES(ws.copiedProjectFile("drive"), folder.read(sub("drive", "motor.hwp")));
+  EXPECT_BYTES(after, folder.read("ws01.hws"));
+}
+
 TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
   std::string workspace = originalWorkspace.substr(0, originalWorkspace.find("[INFORMATION]"));
   folder.write("ws01.hws", workspace);
