@@ -17,7 +17,9 @@ bool fail(Phase phase, const ByteString& path, PhaseFailure* failure) {
   return false;
 }
 
-bool fits(const ByteString& path) { return textLength(path) <= kLongestPath; }
+bool fits(const ByteString& path) {
+  return characterCount(path) <= static_cast<std::size_t>(kLongestPath);
+}
 
 bool readable(const ByteString& path) {
   bool opened = openChannel(path, kRead, kInputChannel);

@@ -7,14 +7,16 @@
 
 namespace hwsdup {
 
-// The longest path, in bytes, that the system's ANSI calls take.
+// The longest path, in characters, that the system's ANSI calls take:
+// MAX_PATH (260) less the terminating zero. The system converts a path to
+// UTF-16 before it measures it, so a double-byte character counts once.
 constexpr std::int32_t kLongestPath = 259;
 
 // Sets the paths of the working files and the new project file and the
 // names of the files the copy brings, then
 // checks that the source project file can be read and lies in its folder,
 // that the listing saw the end of its project section, that every path the
-// run will create fits in kLongestPath bytes, and that neither the
+// run will create fits in kLongestPath characters, and that neither the
 // workspace nor its backup is read-only. On failure names the path and the
 // phase it belongs to; nothing has been changed.
 bool checkBeforeWriting(PhaseFailure* failure);

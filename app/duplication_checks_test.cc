@@ -16,8 +16,9 @@ using testing_support::endsWith;
 using testing_support::RunOutcome;
 using testing_support::SmallWorkspace;
 
-// Paths that Windows' ANSI calls cannot take: the new folder, a file the
-// copy would make in it, and the backup draft beside a long workspace path.
+// Paths that Windows' ANSI calls cannot take, 260 characters long: the new
+// folder, a file the copy would make in it, and the backup draft beside a
+// long workspace path.
 TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
   enum class TooLong { NewFolder, CopiedFile, BackupDraft };
   struct Case {
@@ -29,34 +30,34 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
       {"a copied file (motor.hwp) in the new folder", TooLong::CopiedFile, &kCopyFailed},
       {"the backup draft", TooLong::BackupDraft, &kWorkspaceFailed},
   };
-  const std::size_t limit = kLongestPath;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SmallWorkspace ws;
+    // The scratch folder's path is ASCII: its bytes are its characters.
     const std::size_t folderLength = ws.folder.path().size();
     std::string workspace = ws.workspacePath(), newName, tooLong;
     switch (c.path) {
       case TooLong::NewFolder:
-        newName = std::string(limit + 1 - folderLength, 'n');
+        newName = std::string(260 - folderLength, 'n');
         tooLong = ws.folder.file(newName);
         break;
       case TooLong::CopiedFile:
         // The folder fits; the folder, a separator and "motor.hwp" do not.
-        newName = std::string(limit + 1 - folderLength - 10, 'n');
+        newName = std::string(260 - folderLength - 10, 'n');
         tooLong = ws.folder.file(newName) + testing_support::kSeparator + "motor.hwp";
         break;
       case TooLong::BackupDraft: {
         // The workspace path fits, and so does its ".bak"; ".bak.new" does not.
-        const std::string name = std::string(limit - 4 - folderLength - 4, 'w') + ".hws";
+        const std::string name = std::string(252 - folderLength - 4, 'w') + ".hws";
         ws.folder.write(name, ws.originalWorkspace);
         workspace = ws.folder.file(name);
         newName = "drive";
         tooLong = workspace + ".bak.new";
-        ASSERT_LE((workspace + ".bak").size(), limit);
+        ASSERT_EQ(256u, (workspace + ".bak").size());
         break;
       }
     }
-    ASSERT_GT(tooLong.size(), limit);
+    ASSERT_EQ(260u, tooLong.size());
     const std::string before = ws.folder.read("ws01.hws");
     RunOutcome outcome = testing_support::runDialogueWith(
         workspace + "\r\n1\r\n" + newName + "\r\n", ws.work.path());
@@ -66,6 +67,62 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
     EXPECT_FALSE(ws.folder.exists(newName));
     EXPECT_FALSE(ws.work.exists("copy.bat"));
     EXPECT_BYTES(before, ws.folder.read("ws01.hws"));
+  }
+}
+
+// The limit counts characters, as Windows does: the run makes a path of 259
+// characters and refuses one of 260, in an ASCII folder and in a deep
+// Japanese one whose paths are far longer in bytes. Each Japanese folder is
+// 40 characters, 80 bytes, of "hyouji" (0x95 0x5C 0x8E 0xA6: a 0x5C second
+// byte). The longest path of the run is the copied "motor_ctrl.c", and the
+// new folder stays within the 248 characters Windows allows a folder.
+TEST(DuplicationChecks, APathOf259CharactersIsMadeAndOneOf260IsRefused) {
+  std::string japaneseFolder;
+  for (int i = 0; i < 20; ++i) japaneseFolder += "\x95\x5c\x8e\xa6";
+  const char separator = testing_support::kSeparator;
+  for (int japaneseLevels : {0, 4}) {
+    for (std::size_t length : {259u, 260u}) {
+      SCOPED_TRACE(std::to_string(japaneseLevels) + " Japanese folders, " +
+                   std::to_string(length) + " characters");
+      testing_support::ScratchFolder root, work;
+      std::string sub;
+      std::size_t characters = root.path().size();  // ASCII
+      for (int level = 0; level < japaneseLevels; ++level) {
+        sub += japaneseFolder + separator;
+        characters += 41;
+      }
+      if (!sub.empty()) root.makeFolder(sub.substr(0, sub.size() - 1));
+      const std::string folder = root.file(sub), motor = folder + "motor";
+      root.makeFolder(sub + "motor");
+      const std::string source = "void motor_ctrl(void) {}\n";
+      testing_support::writeFileBytes(motor + separator + "motor_ctrl.c", source);
+      testing_support::writeFileBytes(
+          motor + separator + "motor.hwp",
+          "[PROJECT_NAME]\r\n\"motor\"\r\n[FILES]\r\n\"" + motor + separator + "motor_ctrl.c\"\r\n");
+      const std::string workspace = "[PROJECTS]\r\n\"motor\" \"" + motor + "\" \"" + motor + separator +
+                                    "motor.hwp\" 0 \r\n[INFORMATION]\r\n";
+      testing_support::writeFileBytes(folder + "ws01.hws", workspace);
+
+      ASSERT_LT(characters + 3 + 13, length);
+      const std::string newName(length - characters - 13, 'n');
+      const std::string copied = folder + newName + separator + "motor_ctrl.c";
+      if (japaneseLevels > 0) {
+        ASSERT_GT(copied.size(), 400u);  // bytes
+      }
+      RunOutcome outcome = testing_support::runDialogueWith(
+          folder + "ws01.hws\r\n1\r\n" + newName + "\r\n", work.path());
+      if (length == 259) {
+        EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+        EXPECT_TRUE(endsWith(outcome.output, kFinished + "\r\n")) << outcome.output;
+        EXPECT_BYTES(source, testing_support::readFileBytes(copied));
+        EXPECT_TRUE(testing_support::pathExists(folder + newName + separator + "motor.hwp"));
+        continue;
+      }
+      EXPECT_EQ(kExitFailed, outcome.exitCode);
+      EXPECT_TRUE(endsWith(outcome.output, copied + "\r\n" + kCopyFailed + "\r\n")) << outcome.output;
+      EXPECT_FALSE(testing_support::pathExists(folder + newName));
+      EXPECT_BYTES(workspace, testing_support::readFileBytes(folder + "ws01.hws"));
+    }
   }
 }
 

@@ -46,7 +46,10 @@ class NewProjectCheckTest : public ::testing::Test {
     resetRunState();
     run.sourceNumber = 1;
     run.projectTable[1] = {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"};
-    run.listedNames = {"motor", "sensor", "\x83\x41" "bc"};  // "a" in katakana, then bc
+    // "a" in katakana, then bc; full-width abc; Greek alpha beta; Cyrillic
+    // a be.
+    run.listedNames = {"motor", "sensor", "\x83\x41" "bc", "\x82\x81\x82\x82\x82\x83",
+                       "\x83\xbf\x83\xc0\x83\xc1", "\x84\x70\x84\x71\x84\x72"};
     run.workspacePath = folder.file("ws.hws");
   }
   NameCheck check(const std::string& newName) {
@@ -81,6 +84,14 @@ TEST_F(NewProjectCheckTest, RefusesWhatWindowsCannotHoldOrIsTaken) {
       // Not the same name: "di" in katakana has the second byte 0x61 ("a").
       {"\x83\x61" "bc", NameCheck::Accepted},
       {"existing", NameCheck::AlreadyUsed},
+      // Full-width ABC, Abc; Greek ALPHA BETA GAMMA; Cyrillic A BE VE: taken,
+      // in another letter case. Full-width ABD and ASCII abc are not.
+      {"\x82\x60\x82\x61\x82\x62", NameCheck::AlreadyUsed},
+      {"\x82\x60\x82\x82\x82\x83", NameCheck::AlreadyUsed},
+      {"\x83\x9f\x83\xa0\x83\xa1", NameCheck::AlreadyUsed},
+      {"\x84\x40\x84\x41\x84\x42", NameCheck::AlreadyUsed},
+      {"\x82\x60\x82\x61\x82\x63", NameCheck::Accepted},
+      {"abc", NameCheck::Accepted},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, check(c.name)) << testing_support::hexBytes(c.name);

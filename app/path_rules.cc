@@ -9,6 +9,12 @@ namespace {
 
 char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The text with each character upper-cased as the system folds names.
+ByteString folded(ByteString text) {
+  if (!text.empty()) sys().foldCase(&text[0], text.size());
+  return text;
+}
+
 // Walks both texts a character at a time; single-byte characters are
 // compared through `fold`, double-byte ones byte for byte.
 template <typename Fold>
@@ -38,10 +44,10 @@ bool isDeviceName(const ByteString& name) {
 
 }  // namespace
 
-std::size_t characterEnd(const ByteString& text, std::size_t at) {
-  if (at + 1 < text.size() && sys().isLeadByte(static_cast<unsigned char>(text[at])))
-    return at + 2;
-  return at + 1;
+std::size_t characterCount(const ByteString& text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i = characterEnd(text, i)) ++count;
+  return count;
 }
 
 bool isSeparatorAt(const ByteString& path, std::size_t at) {
@@ -50,15 +56,20 @@ bool isSeparatorAt(const ByteString& path, std::size_t at) {
   return false;
 }
 
-bool endsWithSeparator(const ByteString& path) {
-  return !path.empty() && isSeparatorAt(path, path.size() - 1);
-}
-
 char separatorUsedBy(const ByteString& path) {
   char used = '\\';
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
     if (isPathSeparator(path[i])) used = path[i];
   return used;
+}
+
+ByteString withoutTrailingSeparator(const ByteString& folder) {
+  if (!endsWithSeparator(folder)) return folder;
+  const ByteString rest = folder.substr(0, folder.size() - 1);
+  if (rest.empty()) return folder;
+  const std::size_t last = lastCharacterStart(rest);
+  if (last == rest.size() - 1 && (rest[last] == ':' || isPathSeparator(rest[last]))) return folder;
+  return rest;
 }
 
 ByteString folderOf(const ByteString& path) {
@@ -79,12 +90,20 @@ ByteString withoutSurroundingQuotes(const ByteString& answer) {
   return answer;
 }
 
+ByteString workspacePathOfAnswer(const ByteString& answer) {
+  ByteString path = withoutSurroundingQuotes(answer.substr(0, answer.find('\0')));
+  // A blank or a tab is never the second byte of a double-byte character.
+  path.erase(path.find_last_not_of(" \t") + 1);
+  return path;
+}
+
 bool sameNameAsWindows(const ByteString& a, const ByteString& b) {
-  return sameCharacters(a, b, asciiUpper);
+  // Folding keeps the byte length and the character boundaries.
+  return a.size() == b.size() && folded(a) == folded(b);
 }
 
 bool samePathAsWindows(const ByteString& a, const ByteString& b) {
-  return sameCharacters(a, b, [](char c) { return c == '/' ? '\\' : asciiUpper(c); });
+  return sameCharacters(folded(a), folded(b), [](char c) { return c == '/' ? '\\' : c; });
 }
 
 bool windowsCanHoldName(const ByteString& name) {

@@ -4,30 +4,28 @@
 // backslash (as in "hyou", 0x95 0x5C), or 0x7C, that of the vertical bar
 // (as in "po", 0x83 0x7C). So a path or a name is only ever looked at
 // character by character, walking from its first byte with the lead-byte
-// rule; no byte is tested on its own.
+// rule of platform/path_characters.h; no byte is tested on its own.
 #ifndef HWSDUP_APP_PATH_RULES_H
 #define HWSDUP_APP_PATH_RULES_H
 
+#include "platform/path_characters.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
 
-// Both separators of Windows paths, as single bytes. Only for a byte known
-// to start a character.
-inline bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Where the character that starts at `at` ends: past its second byte for a
-// lead byte that has one, past `at` otherwise.
-std::size_t characterEnd(const ByteString& text, std::size_t at);
+// How many characters `text` holds: a double-byte character counts once.
+std::size_t characterCount(const ByteString& text);
 
 // Whether a character starts at `at` and is a path separator.
 bool isSeparatorAt(const ByteString& path, std::size_t at);
 
-// Whether the last character of `path` is a separator.
-bool endsWithSeparator(const ByteString& path);
-
 // The separator that `path` uses last; a backslash when it has none.
 char separatorUsedBy(const ByteString& path);
+
+// The folder without one separator at its end ("...\motor\" is the folder
+// "...\motor"); a root ("C:\", "\") keeps it, and so does a folder that
+// ends in two.
+ByteString withoutTrailingSeparator(const ByteString& folder);
 
 // The folder that holds `path`: its bytes up to and including the last
 // path separator; empty, meaning the current folder, when there is none.
@@ -38,8 +36,19 @@ ByteString folderOf(const ByteString& path);
 // blanks outside the pair go with it.
 ByteString withoutSurroundingQuotes(const ByteString& answer);
 
-// Equal as Windows compares names: ASCII letters without regard to case,
-// double-byte characters byte for byte.
+// The workspace path that the answer names, as Windows resolves it: the
+// answer without one pair of double quotes around the whole of it (a path
+// cannot hold a double quote: the pair comes from pasting), and without the
+// blanks and tabs at its end, which Windows drops when it opens the file.
+// Nothing from a zero byte on is read.
+ByteString workspacePathOfAnswer(const ByteString& answer);
+
+// Equal as Windows compares names (NTFS, FAT): each character upper-cased
+// as the system folds it (the call table's foldCase: ASCII, full-width
+// Latin, Greek and Cyrillic letters, on Windows every letter that
+// CharUpperBuffW knows), then byte for byte. So "Motor" and "motor" are one
+// name, and so are full-width a and A (0x82 0x81, 0x82 0x60); a second
+// byte that looks like an ASCII letter is never folded.
 bool sameNameAsWindows(const ByteString& a, const ByteString& b);
 
 // Equal as Windows compares paths: as names, and "\" and "/" the same.

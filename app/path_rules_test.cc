@@ -39,6 +39,29 @@ TEST(FolderOf, TakesTheFolderThatHoldsTheWorkspace) {
     EXPECT_BYTES(c.workspaceFolder, folderOf(c.workspacePath)) << c.workspacePath;
 }
 
+TEST(WithoutTrailingSeparator, OneSeparatorAtTheEndButNotARoots) {
+  const struct {
+    std::string folder, without;
+  } cases[] = {
+      {"C:\\ws01\\motor\\", "C:\\ws01\\motor"},
+      {"C:\\ws01\\motor", "C:\\ws01\\motor"},
+      {"D:/ws/motor/", "D:/ws/motor"},
+      {"/home/ws/motor/", "/home/ws/motor"},
+      {"C:\\" + kHyou + "\\", "C:\\" + kHyou},
+      {"C:\\" + kHyou, "C:\\" + kHyou},  // its 0x5C is no separator
+      {"\\\\server\\share\\", "\\\\server\\share"},
+      {"C:\\", "C:\\"},
+      {"c:/", "c:/"},
+      {"\\", "\\"},
+      {"/", "/"},
+      {"\\\\", "\\\\"},
+      {"C:\\ws\\\\", "C:\\ws\\\\"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_BYTES(c.without, withoutTrailingSeparator(c.folder)) << hexBytes(c.folder);
+}
+
 TEST(PathSeparators, OnlyBytesThatStartACharacter) {
   const struct {
     std::string path;
@@ -61,7 +84,18 @@ TEST(PathSeparators, OnlyBytesThatStartACharacter) {
   EXPECT_TRUE(isSeparatorAt("C:\\" + kHyou, 2));
 }
 
-TEST(WithoutSurroundingQuotes, OnePairAroundTheWholeAnswer) {
+TEST(CharacterCount, ADoubleByteCharacterCountsOnce) {
+  const struct {
+    std::string text;
+    std::size_t count;
+  } cases[] = {
+      {"", 0}, {"C:\\ws", 5}, {kHyou, 1}, {"C:\\" + kHyou + kPo + "\\a", 7},
+      {kHyou + kHyou + kHyou, 3}, {"ab\x95", 3},  // a lead byte without its second byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.count, characterCount(c.text)) << hexBytes(c.text);
+}
+
+TEST(WorkspacePathOfAnswer, OnePairOfQuotesAroundTheAnswerAndNoBlanksAtItsEnd) {
   const struct {
     std::string answer, path;
   } cases[] = {
@@ -72,13 +106,22 @@ TEST(WithoutSurroundingQuotes, OnePairAroundTheWholeAnswer) {
       {"\"C:\\ws01.hws", "\"C:\\ws01.hws"},
       {"\"C:\\ws01.hws\" ", "C:\\ws01.hws"},  // as a dropped file may come
       {" \"C:\\ws01.hws\"\t", "C:\\ws01.hws"},
-      {" C:\\ws01.hws ", " C:\\ws01.hws "},  // blanks stay without quotes
       {"\"\"a\"\"", "\"a\""},  // only one pair
+      // Windows opens C:\ws01.hws for each of these.
+      {"C:\\ws01.hws ", "C:\\ws01.hws"},
+      {"C:\\ws01.hws \t ", "C:\\ws01.hws"},
+      {"\"C:\\ws01.hws \"", "C:\\ws01.hws"},
+      {" C:\\ws01.hws ", " C:\\ws01.hws"},  // a blank in front is part of the path
+      {"C:\\" + kHyou + ".hws\t", "C:\\" + kHyou + ".hws"},
+      {"C:\\" + kHyou + " ", "C:\\" + kHyou},
+      {" \t ", ""},
+      {std::string("C:\\ws01.hws\0x.hws", 17), "C:\\ws01.hws"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.path, withoutSurroundingQuotes(c.answer)) << c.answer;
+  for (const auto& c : cases)
+    EXPECT_BYTES(c.path, workspacePathOfAnswer(c.answer)) << hexBytes(c.answer);
 }
 
-TEST(SameAsWindows, AsciiCaseAndSeparatorsButNotSecondBytes) {
+TEST(SameAsWindows, LetterCaseAndSeparatorsButNotSecondBytes) {
   const struct {
     std::string a, b;
     bool sameName, samePath;
@@ -92,6 +135,14 @@ TEST(SameAsWindows, AsciiCaseAndSeparatorsButNotSecondBytes) {
       {kHyou + "a", kHyou + "A", true, true},
       {kHyou, "\x95/", false, false},  // the 0x5C of "hyou" is no separator
       {"", "", true, true},
+      // Letters beyond ASCII, as the system folds them: full-width abc and
+      // ABC, Greek alpha beta and ALPHA BETA, Cyrillic a be and A BE.
+      {"\x82\x81\x82\x82\x82\x83", "\x82\x60\x82\x61\x82\x62", true, true},
+      {"\x83\xbf\x83\xc0", "\x83\x9f\x83\xa0", true, true},
+      {"\x84\x70\x84\x71", "\x84\x40\x84\x41", true, true},
+      {"C:\\ws\\\x83\xbf", "c:/WS/\x83\x9f", false, true},
+      {"\x82\x81", "a", false, false},  // full width is not ASCII
+      {"\x82\x81\x82\x82", "\x82\x60\x82\x60", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.sameName, sameNameAsWindows(c.a, c.b)) << hexBytes(c.a) << " / " << hexBytes(c.b);

@@ -49,6 +49,9 @@ TEST(DeriveNewProjectFile, StemAndPath) {
       // separator do not matter; the stem keeps its own bytes.
       {"Z:\\Work\\ws\\Motor", "z:\\work\\WS\\motor\\Motor.hwp", true, "Motor"},
       {"D:\\p\\m", "D:/p/m/a.hwp", true, "a"},
+      // Beyond ASCII too: a folder of Greek alpha and full-width a, its
+      // project file written with ALPHA and A.
+      {"D:\\\x83\xbf\x82\x81", "d:\\\x83\x9f\x82\x60\\a.hwp", true, "a"},
       // "hyou" ends the folder: its second byte is no separator, and the
       // folder "D:\p\" + lead byte is not a folder of the file.
       {"D:\\p\\\x95\x5c", "D:\\p\\\x95\x5c\\a.hwp", true, "a"},

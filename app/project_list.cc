@@ -1,13 +1,13 @@
 #include "app/project_list.h"
 
+#include "app/path_rules.h"
 #include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
 #include "text/number_format.h"
 #include "textio/channels.h"
 #include "textio/console.h"
-#include "textio/field_reader.h"
-#include "textio/input_targets.h"
+#include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
@@ -23,35 +23,39 @@ bool listWorkspaceProjects() {
   }
   bool inProjectsSection = false;
   bool tableFull = false;
-  do {
-    setSingleTarget(run.lineText);
-    // Nothing stored means the data has ended: the last field is not
-    // handled a second time.
-    if (readFields(kInputChannel) == 0) break;
-    if (findText(1, run.lineText, kProjectsMarker) != 0) {
+  bool hadLineEnd = false;
+  // Markers are whole lines, as the update finds them; inside the section
+  // each field of a line is a project line, as the field reader cuts it.
+  while (readLine(kInputChannel, &run.lineText, &hadLineEnd)) {
+    if (isMarkerLine(run.lineText, kProjectsMarker)) {
       inProjectsSection = true;
       run.projectCount = 0;
       ++run.projectSectionNumber;
       run.projectSectionClosed = false;
       continue;
     }
-    if (inProjectsSection && findText(1, run.lineText, kInformationMarker) != 0) {
+    if (inProjectsSection && isMarkerLine(run.lineText, kInformationMarker)) {
       inProjectsSection = false;
       run.projectSectionClosed = true;
     }
     if (!inProjectsSection) continue;
-    ProjectEntry entry = parseProjectLine(run.lineText);
-    run.listedNames.push_back(entry.name);
-    if (run.projectCount >= kLastProjectRow) {
-      tableFull = true;
-      continue;
+    for (const FieldSpan& field : fieldsAsRead(run.lineText, hadLineEnd)) {
+      ProjectEntry entry = parseProjectLine(run.lineText.substr(field.start, field.length));
+      // "...\motor\" is the folder "...\motor": the copy, the new project
+      // file and the rewrite all take the folder without the separator.
+      entry.folder = withoutTrailingSeparator(entry.folder);
+      run.listedNames.push_back(entry.name);
+      if (run.projectCount >= kLastProjectRow) {
+        tableFull = true;
+        continue;
+      }
+      ++run.projectCount;
+      run.projectTable[static_cast<std::size_t>(run.projectCount)] = entry;
+      printText(numberToText(run.projectCount));
+      printText(" : ");
+      printLine(entry.name);
     }
-    ++run.projectCount;
-    run.projectTable[static_cast<std::size_t>(run.projectCount)] = entry;
-    printText(numberToText(run.projectCount));
-    printText(" : ");
-    printLine(entry.name);
-  } while (atEndOfChannel(kInputChannel) == 0);
+  }
   bool readToEnd = atEndOfChannel(kInputChannel) != 0;
   closeChannel(kInputChannel);
   if (tableFull) printLine(kTooManyProjects);

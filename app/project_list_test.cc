@@ -43,6 +43,16 @@ TEST_F(ProjectListTest, TheWorkedExampleFillsRowOne) {
   EXPECT_EQ("", run.projectTable[0].name);
 }
 
+// Where the entry is read, "...\motor\" becomes the folder "...\motor",
+// for the copy, the new project file and the rewrite alike; a root stays.
+TEST_F(ProjectListTest, AFolderIsStoredWithoutOneSeparatorAtItsEnd) {
+  list(crlfLines({"[PROJECTS]", "\"a\" \"D:\\ws\\a\\\" \"D:\\ws\\a\\a.hwp\" 0 ",
+                  "\"b\" \"D:\\\" \"D:\\b.hwp\" 0 ", "[INFORMATION]"}));
+  EXPECT_EQ("D:\\ws\\a", run.projectTable[1].folder);
+  EXPECT_EQ("D:\\ws\\a\\a.hwp", run.projectTable[1].projectFile);
+  EXPECT_EQ("D:\\", run.projectTable[2].folder);
+}
+
 struct ListCase {
   const char* name;
   std::string workspace;
@@ -52,10 +62,15 @@ struct ListCase {
 
 TEST_F(ProjectListTest, SectionsAndLines) {
   const ListCase cases[] = {
-      {"markers anywhere in a field",
-       crlfLines({"\"x\" \"a\" \"b\" 0 ", "ab[PROJECTS]cd", "\"a\" \"f\" \"p\" 0 ",
-                  "x[INFORMATION]y", "\"z\" \"f\" \"p\" 0 "}),
-       "1 : a\r\n", 1},
+      {"markers only as whole lines, blanks around them aside",
+       crlfLines({"\"x\" \"a\" \"b\" 0 ", "ab[PROJECTS]cd", " [PROJECTS]\t",
+                  "\"a\" \"f\" \"p\" 0 ", "\"see [INFORMATION]\" \"DefaultSession\" \"s\" 0 ",
+                  "\t[INFORMATION]  ", "\"note\" \"see [PROJECTS] below\"", "\"z\" \"f\" \"p\" 0 "}),
+       "1 : a\r\n2 : see [INFORMATION]\r\n", 2},
+      {"a line with a comma is no marker line",
+       crlfLines({"[PROJECTS],\"x\" \"f\" \"p\" 0 ", "[PROJECTS]", "\"a\" \"f\" \"p\" 0 ",
+                  "[INFORMATION],\"b\" \"f\" \"p\" 0 ", "[INFORMATION]", "\"y\" \"f\" \"p\" 0 "}),
+       "1 : a\r\n2 : \r\n3 : b\r\n", 3},
       {"lower-case markers are no markers",
        crlfLines({"[projects]", "\"x\" \"f\" \"p\" 0 ", "[PROJECTS]", "\"a\" \"f\" \"p\" 0 ",
                   "[information]", "[INFORMATION]"}),
@@ -122,8 +137,12 @@ TEST_F(ProjectListTest, NotesTheSectionAndWhetherItWasClosed) {
        1, true},
       {"the text before the section only",
        crlfLines({"[INFORMATION]", "[PROJECTS]", "\"a\" \"f\" \"p\" 1"}), 1, false},
-      {"a second section", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]", "x[INFORMATION]"}),
+      {"a second section",
+       crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]", "x[INFORMATION]", "\t[INFORMATION] "}),
        2, true},
+      {"a value that holds the closing text",
+       crlfLines({"[PROJECTS]", "\"a\" \"f\" \"p\" 1", "\"see [INFORMATION]\" \"DefaultSession\""}),
+       1, false},
       {"a second section left open", crlfLines({"[PROJECTS]", "[INFORMATION]", "[PROJECTS]"}), 2,
        false},
       {"no section", crlfLines({"[INFORMATION]"}), 0, false},

@@ -158,6 +158,7 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
     std::function<std::string(const RealisticWorkspace&)> printed;
     const ByteString* message;
     std::uint32_t pause, exitCode;
+    std::string folderName = "my ws";
   };
   using W = const RealisticWorkspace&;
   using Text = std::function<std::string(W)>;
@@ -173,6 +174,10 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
                 kExitFailed);
   };
   const auto typed = [](const std::string& text) { return [text](W) { return text; }; };
+  const auto inFolder = [](const char* folderName, Case c) {
+    c.folderName = folderName;
+    return c;
+  };
   const Case cases[] = {
       registered("absolute, with a blank", [](W ws) { return ws.workspacePath(); }, From::Work),
       registered("pasted in double quotes", [](W ws) { return "\"" + ws.workspacePath() + "\""; },
@@ -199,12 +204,27 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
               From::Work, [](W ws) { return "\"" + ws.workspacePath(); }),
       registered("a blank after the closing double quote",
                  [](W ws) { return "\"" + ws.workspacePath() + "\" "; }, From::Work),
+      // Windows opens ws01.hws: the backup is ws01.hws.bak, not "ws01.hws .bak".
+      registered("a blank after the path", [](W ws) { return ws.workspacePath() + " "; },
+                 From::Work),
+      registered("blanks and a tab inside the double quotes",
+                 [](W ws) { return "\"" + ws.workspacePath() + " \t \""; }, From::Work),
+      registered("relative, a tab after it", typed("ws01.hws\t"), From::WorkspaceFolder),
+      // The comma of a pasted path belongs to it (without the double quotes
+      // the answer is asked again: DialogueTest.APathWithACommaIsAskedAgain).
+      inFolder("a,b", registered("a comma, in double quotes",
+                                 [](W ws) { return "\"" + ws.workspacePath() + "\""; }, From::Work)),
+      inFolder("a,b", missing("a comma, missing, in double quotes",
+                              [](W ws) { return "\"" + ws.folder() + "none.hws\""; }, From::Work,
+                              [](W ws) { return ws.folder() + "none.hws"; })),
+      missing("missing, a blank after it", [](W ws) { return ws.folder() + "none.hws "; },
+              From::Work, [](W ws) { return ws.folder() + "none.hws"; }),
       ends("two double quotes", typed("\"\""), From::Work, typed(""), &kRefuseWorkspace, 3000,
            kExitDone),
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RealisticWorkspace ws("my ws");
+    RealisticWorkspace ws(c.folderName);
     const std::string from = c.from == From::Work ? ws.work.path() : ws.folder();
     RunOutcome outcome = ws.run(c.answer(ws) + "\r\n1\r\ndrive\r\n", from);
     if (c.registered) {
@@ -217,8 +237,9 @@ TEST(WorkspaceAnswers, PastedRelativeAndMissingPaths) {
       EXPECT_BYTES(ws.data("ws01.hws.after"), ws.read("ws01.hws"));
       EXPECT_BYTES(ws.data("ws01.hws"), ws.read("ws01.hws.bak"));
       EXPECT_BYTES(ws.data("drive.hwp.after"), ws.read("drive/motor.hwp"));
+      EXPECT_EQ(sorted({"ws01.hws", "ws01.hws.bak", "motor", "sensor", kHyouji, "drive"}),
+                entriesOf(ws.folder()));
       EXPECT_FALSE(testing_support::pathExists(from + "copy.bat"));
-      EXPECT_FALSE(testing_support::pathExists(ws.path("tmp.txt")));
       continue;
     }
     const std::string printed = c.printed(ws);
@@ -261,6 +282,11 @@ TEST(NewNameAnswers, WindowsNameRulesAndNamesInUse) {
       {"SENSOR", &kNameInUse},
       {kHyouji, &kNameInUse},
       {"ab", &kRefuseShortName},
+      // Control bytes, a zero byte too (it once cut the name to "dri").
+      {std::string("dri\0ve", 6), &kBadCharacters},
+      {"dri\tve", &kBadCharacters},
+      {"drive\x1a", &kBadCharacters},  // a character code page 932 lacks, as typed
+      {"dri\x1fve", &kBadCharacters},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(hexBytes(c.name));

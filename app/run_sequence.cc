@@ -8,6 +8,7 @@
 #include "app/folder_copy.h"
 #include "app/new_project_check.h"
 #include "app/path_rules.h"
+#include "app/project_choice.h"
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/rollback.h"
@@ -165,8 +166,7 @@ void runDialogue() {
 
   setSingleTarget(run.workspacePath);
   ask(kAskWorkspace);
-  // A path cannot hold a double quote: a pair around it comes from pasting.
-  run.workspacePath = withoutSurroundingQuotes(run.workspacePath);
+  run.workspacePath = workspacePathOfAnswer(run.workspacePath);
   if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
     refuse(kRefuseWorkspace, kLongPause);
   if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
@@ -174,15 +174,13 @@ void runDialogue() {
 
   if (!listWorkspaceProjects()) failPhase(run.workspacePath, kWorkspaceReadFailed);
 
-  setSingleTarget(run.sourceNumber);
+  ByteString sourceAnswer;
+  setSingleTarget(sourceAnswer);
   const ByteString* projectArgument = ask(kAskSourceNumber);
-  bool numberSelects = sourceNumberInTable() && compareText(sourceEntry().name, "") != 2;
+  run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectCount);
   // On the command line a project may be given by its name too.
-  if (!numberSelects && projectArgument) {
-    run.sourceNumber = projectNamed(*projectArgument);
-    numberSelects = run.sourceNumber != 0;
-  }
-  if (!numberSelects) refuse(kRefuseNumber, kShortPause);
+  if (run.sourceNumber == 0 && projectArgument) run.sourceNumber = projectNamed(*projectArgument);
+  if (run.sourceNumber == 0) refuse(kRefuseNumber, kShortPause);
 
   run.newName = "";
   setSingleTarget(run.newName);

@@ -54,15 +54,23 @@ TEST_F(DialogueTest, AMissingWorkspaceEndsTheRunBeforeTheSecondQuestion) {
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
 }
 
+// Only in double quotes is a comma part of the path, as a pasted path has it.
 TEST_F(DialogueTest, APathWithACommaIsAskedAgain) {
   RunOutcome outcome = runWith("a,b.hws\r\n\r\n");
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + kTooManyItems + "\n" + kAskWorkspace +
                    line(kRefuseWorkspace),
                outcome.output);
+  outcome = runWith("\"a,b.hws\"\r\n\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line("a,b.hws") + line(kWorkspaceMissing),
+               outcome.output);
 }
 
 TEST_F(DialogueTest, NumbersThatNameNoProject) {
-  for (const char* number : {"0", "4", "20", "21", "127", "-1", "-128", "abc", "", "276"}) {
+  // 257 and 258 would be 1 and 2 in 8 bits; 1.9 would be 1 cut to a whole
+  // number. The last two are -1 and 1.9 in full width.
+  for (const char* number : {"0", "4", "20", "21", "127", "-1", "-128", "abc", "", "276", "257",
+                             "258", "1.9", "2.9", "\x81\x7c\x82\x50",
+                             "\x82\x50\x81\x44\x82\x58"}) {
     RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf);
     EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + line(kRefuseNumber),
                  outcome.output)
@@ -75,7 +83,9 @@ TEST_F(DialogueTest, NumbersThatNameNoProject) {
 TEST_F(DialogueTest, ShortNamesAreRefused) {
   // One double-byte character ("hyou", 0x95 0x5C) is two bytes.
   for (const char* name : {"", "ab", "\x95\x5c"}) {
-    for (const char* number : {"2", "2.9", "258"}) {
+    // 2 as people type it: also 2.0, in hexadecimal, after a blank and as
+    // a full-width 2.
+    for (const char* number : {"2", "2.0", "&H2", " 2", "\x82\x51"}) {
       RunOutcome outcome = runWith(workspaceAnswer() + number + kCrLf + name + kCrLf);
       EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
                        line(kRefuseShortName),
@@ -183,6 +193,23 @@ TEST_F(DialogueTest, AMissingProjectFileStopsTheRunBeforeTheWorkspaceChanges) {
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("comm2"));
+}
+
+// A folder value with a separator at its end ("...\motor\") names the same
+// folder: the copy, the new project file and its rewritten references are
+// those of "...\motor".
+TEST_F(DialogueTest, AFolderValueEndingInASeparatorIsTheSameFolder) {
+  const std::string plain = "\"" + folder.file("motor") + "\" \"";
+  const std::string ending = "\"" + folder.file("motor") + kSeparator + "\" \"";
+  std::string workspace = originalWorkspace, after = ws.workspaceWithCopy("drive");
+  workspace.replace(workspace.find(plain), plain.size(), ending);
+  after.replace(after.find(plain), plain.size(), ending);
+  folder.write("ws01.hws", workspace);
+  RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(sub("drive", "main.c")));
+  EXPECT_BYTES(ws.copiedProjectFile("drive"), folder.read(sub("drive", "motor.hwp")));
+  EXPECT_BYTES(after, folder.read("ws01.hws"));
 }
 
 TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {

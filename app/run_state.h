@@ -35,6 +35,9 @@ struct RunState {
   bool projectSectionClosed = false;
   std::int8_t sourceNumber = 0;
   ByteString newName;
+  // The line buffer of the workspace's readers: the listing and the update
+  // read the workspace into it a line at a time, so it holds the line last
+  // read.
   ByteString lineText;
 
   ByteString workspaceFolder;

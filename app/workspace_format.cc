@@ -2,6 +2,13 @@
 
 namespace hwsdup {
 
+bool isMarkerLine(std::string_view line, std::string_view marker) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = line.find_last_not_of(" \t");
+  return line.substr(first, last - first + 1) == marker;
+}
+
 ProjectEntry parseProjectLine(const ByteString& line) {
   ProjectEntry entry;
   ByteString* values[] = {&entry.name, &entry.folder, &entry.projectFile};

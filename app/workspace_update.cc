@@ -68,9 +68,9 @@ bool writeNewWorkspace(ByteString* failedPath) {
   bool written = true, registered = false, inSection = false;
   std::int32_t sectionsSeen = 0;
   while (written && readLine(kWorkspaceChannel, &run.lineText)) {
-    if (findText(1, run.lineText, kProjectsMarker) != 0) {
+    if (isMarkerLine(run.lineText, kProjectsMarker)) {
       inSection = ++sectionsSeen == run.projectSectionNumber;
-    } else if (inSection && findText(1, run.lineText, kInformationMarker) != 0) {
+    } else if (inSection && isMarkerLine(run.lineText, kInformationMarker)) {
       inSection = false;
       written = writeChannel(kTempChannel, projectLine);
       registered = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/project_list.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
@@ -57,10 +58,15 @@ TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) 
       {"the text again later", 1,
        "[PROJECTS]\r\n[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n",
        "[PROJECTS]\r\n@[INFORMATION]\r\n[NOTES]\r\n\"see [INFORMATION]\"\r\nx[INFORMATION]y\r\n"},
-      {"the second section", 2, "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\nb[INFORMATION]\r\n",
-       "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\n@b[INFORMATION]\r\n"},
-      {"the text before the section", 1, "[INFORMATION]\r\n[PROJECTS]\r\nx[INFORMATION]y\r\n",
-       "[INFORMATION]\r\n[PROJECTS]\r\n@x[INFORMATION]y\r\n"},
+      {"the second section", 2,
+       "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\nb[INFORMATION]\r\n [INFORMATION]\t\r\n",
+       "[PROJECTS]\r\n[INFORMATION]\r\n[PROJECTS]\r\na\r\nb[INFORMATION]\r\n@ [INFORMATION]\t\r\n"},
+      {"the text before the section", 1,
+       "[INFORMATION]\r\n[PROJECTS]\r\nx[INFORMATION]y\r\n\"see [INFORMATION]\"\r\n[INFORMATION]\r\n",
+       "[INFORMATION]\r\n[PROJECTS]\r\nx[INFORMATION]y\r\n\"see [INFORMATION]\"\r\n@[INFORMATION]\r\n"},
+      {"lines with more than a marker", 1,
+       "[PROJECTS],x\r\n[PROJECTS]\r\n[INFORMATION],y\r\n[INFORMATION]\r\n",
+       "[PROJECTS],x\r\n[PROJECTS]\r\n[INFORMATION],y\r\n@[INFORMATION]\r\n"},
       {"lower case is no marker", 1, "[PROJECTS]\r\n[information]\r\n[INFORMATION]",
        "[PROJECTS]\r\n[information]\r\n@[INFORMATION]\r\n"},
       {"lines kept whole", 1, "[PROJECTS]\r\n  a, b,[c, d]\r\n[INFORMATION]\nlast",
@@ -77,6 +83,35 @@ TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) 
     EXPECT_BYTES(c.before, folder.read("ws01.hws.bak")) << c.name;
     EXPECT_FALSE(folder.exists("tmp.txt")) << c.name;
     EXPECT_FALSE(folder.exists("ws01.hws.bak.new")) << c.name;
+  }
+}
+
+// The listing and the update find the section by one rule: listed again,
+// the workspace shows the new project after the ones the listing showed,
+// in the same section.
+TEST_F(WorkspaceUpdateTest, TheListingThenShowsTheNewProjectLastInItsSection) {
+  const std::string p = "\"a\" \"f\" \"p\" 0 \r\n";
+  const std::string workspaces[] = {
+      "[PROJECTS]\r\n" + p + "\"see [INFORMATION]\" \"DefaultSession\" \"s\" 0 \r\n" +
+          "[INFORMATION]\r\n[SESSION_INFO]\r\n\"note\" \"see [PROJECTS] below\"\r\n",
+      "[PROJECTS],x\r\n  [PROJECTS] \r\n" + p + "[INFORMATION],\"b\" \"f\" \"p\" 0 \r\n" +
+          "\t[INFORMATION]\t\r\n" + p,
+      "[PROJECTS]\r\n" + p + "[INFORMATION]\r\n[PROJECTS]\r\n" + p + p + "[INFORMATION]\r\n",
+  };
+  for (const std::string& workspace : workspaces) {
+    SCOPED_TRACE(testing_support::hexBytes(workspace));
+    folder.write("ws01.hws", workspace);
+    run.projectSectionNumber = 0;
+    ASSERT_TRUE(listWorkspaceProjects());
+    const std::string listed = console.output();
+    const int count = run.projectCount;
+    ASSERT_TRUE(updateWorkspaceFile(&failedPath)) << failedPath;
+    console.clearOutput();
+    run.projectSectionNumber = 0;
+    ASSERT_TRUE(listWorkspaceProjects());
+    EXPECT_BYTES(listed + std::to_string(count + 1) + " : drive\r\n", console.output());
+    console.clearOutput();
+    ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file("ws01.hws.bak").c_str()));
   }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/copy_line.h"
 
-#include "platform/platform.h"
+#include "platform/path_characters.h"
 
 namespace hwsdup {
 namespace {
@@ -25,21 +25,6 @@ bool readQuoted(const std::string& s, std::size_t* pos, std::string* out) {
   return false;
 }
 
-// The destination's final backslash, which is not the second byte of a
-// double-byte character ("hyou" is 0x95 0x5C).
-bool endsWithBackslash(const std::string& path) {
-  bool last = false;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (sys().isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      last = false;
-      continue;
-    }
-    last = path[i] == '\\';
-  }
-  return last;
-}
-
 }  // namespace
 
 bool parseCopyLine(const std::string& content, std::string* from,
@@ -51,7 +36,7 @@ bool parseCopyLine(const std::string& content, std::string* from,
   if (pos >= content.size() || content[pos] != ' ') return false;
   ++pos;
   if (!readQuoted(content, &pos, to)) return false;
-  if (to->size() < 2 || !endsWithBackslash(*to)) return false;
+  if (to->size() < 2 || !endsWithSeparator(*to) || to->back() != '\\') return false;
   return content.compare(pos, std::string::npos, "\r\n") == 0;
 }
 

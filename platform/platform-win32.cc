@@ -2,6 +2,8 @@
 // arguments the tool has always passed.
 #include "platform/platform.h"
 
+#include "platform/path_characters.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -13,22 +15,6 @@
 
 namespace hwsdup {
 namespace {
-
-// Whether the last character of `path` is a separator. The second byte of a
-// double-byte character may be 0x5C ("hyou" is 0x95 0x5C), so the path is
-// walked from its start.
-bool endsWithSeparator(const std::string& path) {
-  bool last = false;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      last = false;
-      continue;
-    }
-    last = path[i] == '\\' || path[i] == '/';
-  }
-  return last;
-}
 
 HANDLE toHandle(SysHandle h) { return reinterpret_cast<HANDLE>(h); }
 SysHandle fromHandle(HANDLE h) { return reinterpret_cast<SysHandle>(h); }

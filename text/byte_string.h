@@ -1,6 +1,7 @@
 // Byte strings: counted bytes in the ANSI code page, with 1-based positions.
-// Every operation works on bytes and knows nothing of characters; none of
-// them fails, and out-of-range positions give 0 or an empty result.
+// Every operation works on bytes and knows nothing of characters, and
+// out-of-range positions give 0 or an empty result. Only compareText asks
+// the system and can fail: it then gives 0.
 #ifndef HWSDUP_TEXT_BYTE_STRING_H
 #define HWSDUP_TEXT_BYTE_STRING_H
 

@@ -45,16 +45,28 @@ bool nextLine(ByteString* line) {
   }
 }
 
-// Drops the line end that is there (CR LF or LF), and everything from a
-// zero byte on.
+// Drops the line end that is there (CR LF or LF). Every other byte stays,
+// a zero byte too: the checks of an answer see what was typed.
 ByteString answerText(ByteString line) {
   if (!line.empty() && line.back() == '\n') {
     line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
   }
-  std::size_t zero = line.find('\0');
-  if (zero != ByteString::npos) line.erase(zero);
   return line;
+}
+
+// The comma that ends the item starting at `from`, or npos when the item
+// runs to the end of the answer. An item that starts with a double quote
+// (blanks before it aside) holds its commas up to the closing double
+// quote, as a pasted path may. Neither byte is ever the second byte of a
+// double-byte character.
+std::size_t itemEnd(const ByteString& answer, std::size_t from) {
+  std::size_t first = answer.find_first_not_of(" \t", from);
+  if (first != ByteString::npos && answer[first] == '"') {
+    std::size_t closing = answer.find('"', first + 1);
+    if (closing != ByteString::npos) from = closing + 1;
+  }
+  return answer.find(',', from);
 }
 
 }  // namespace
@@ -83,9 +95,9 @@ PromptResult promptInput(const ByteString& prompt) {
     ByteString answer = answerText(line);
     std::size_t position = 0;
     for (int target = 0;; ++target) {
-      std::size_t comma = answer.find(',', position);
+      std::size_t comma = itemEnd(answer, position);
       std::size_t end = comma == ByteString::npos ? answer.size() : comma;
-      storeField(answer.substr(position, end - position).c_str(),
+      storeField(std::string_view(answer).substr(position, end - position),
                  inputTargetList[static_cast<std::size_t>(target)]);
       bool moreTargets = target + 1 < targets;
       if (comma != ByteString::npos && !moreTargets) {

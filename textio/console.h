@@ -7,7 +7,8 @@
 namespace hwsdup {
 
 // Takes the standard output and input handles; called once at start-up. It
-// also forgets input that an earlier run left unread.
+// also empties this process's own buffer of input read ahead (what the
+// system still holds, such as typed lines not yet read, stays).
 void initConsole();
 
 // Writes the text, code page 932 bytes: to a pipe or a file exactly as
@@ -20,8 +21,10 @@ void printLine(const ByteString& text);
 enum class PromptResult { Answered, InputEnded };
 
 // Prints the prompt and reads one line into the targets of inputTargetList,
-// one comma-separated item each. A wrong number of items is reported and
-// the prompt shown again. Ends with InputEnded when standard input has no
+// one comma-separated item each; an item that starts with a double quote
+// keeps the commas before its closing double quote. A wrong number of
+// items is reported and the prompt shown again. Every byte of the line but
+// its line end reaches the targets, a zero byte too. Ends with InputEnded when standard input has no
 // more lines. An answer typed on a console arrives as code page 932,
 // whatever the console's code page.
 PromptResult promptInput(const ByteString& prompt);

@@ -39,6 +39,12 @@ TEST_F(ConsoleTest, OneAnswerPerLine) {
       {"abc\r\n", "abc"},     {" abc \r\n", " abc "},   {"\r\n", ""},
       {"abc\n", "abc"},       {"ab\rc\r\n", "ab\rc"},   {"abc", "abc"},
       {"\"a b\"\r\n", "\"a b\""},
+      // A pasted path in double quotes keeps its commas.
+      {"\"Z:\\a,b\\ws01.hws\"\r\n", "\"Z:\\a,b\\ws01.hws\""},
+      {" \"a,,b\" \r\n", " \"a,,b\" "},
+      {"\",\"\r\n", "\",\""},
+      // A 0x5C second byte does not escape the closing quote ("hyou").
+      {"\"a,\x95\x5c\"\r\n", "\"a,\x95\x5c\""},
   };
   for (const AnswerCase& c : cases) {
     console.setInput({c.input});
@@ -70,12 +76,20 @@ TEST_F(ConsoleTest, AnAnswerSplitOverReadsIsJoined) {
 }
 
 TEST_F(ConsoleTest, TooManyItemsIsReportedWithAnLfAndAskedAgain) {
-  console.setInput({"a,b\r\nabc,\r\nok\r\n"});
+  // Commas outside a pair of double quotes that starts the item: after the
+  // closing quote, before the opening one, or with no closing one.
+  const char* const refused[] = {"a,b", "abc,", "\"a,b\",c", "\"a\"b,c", "x\"a,b\"", "\"a,b"};
+  std::string input, expected = "Q>?";
+  for (const char* answer : refused) {
+    input += std::string(answer) + "\r\n";
+    expected += kTooManyItems + "\nQ>?";
+  }
+  console.setInput({input + "ok\r\n"});
   ByteString answer;
   setSingleTarget(answer);
   ASSERT_EQ(PromptResult::Answered, promptInput("Q>?"));
   EXPECT_EQ("ok", answer);
-  EXPECT_BYTES("Q>?" + kTooManyItems + "\nQ>?" + kTooManyItems + "\nQ>?", console.output());
+  EXPECT_BYTES(expected, console.output());
 }
 
 TEST_F(ConsoleTest, TooFewItemsIsReportedWhenTwoTargetsAreSet) {
@@ -109,10 +123,11 @@ TEST_F(ConsoleTest, LongLinesAreCutAt1024Bytes) {
   EXPECT_EQ(std::string(476, 'x'), answer);
 }
 
-TEST_F(ConsoleTest, AZeroByteEndsTheAnswer) {
+// A zero byte and the other control bytes reach the answer's checks.
+TEST_F(ConsoleTest, AZeroByteStaysInTheAnswer) {
   ByteString answer;
-  answerOnce({std::string("ab\0cd\r\n", 7)}, answer);
-  EXPECT_EQ("ab", answer);
+  answerOnce({std::string("ab\0cd\x01\r\n", 8)}, answer);
+  EXPECT_BYTES(std::string("ab\0cd\x01", 6), answer);
 }
 
 TEST_F(ConsoleTest, ANumberTarget) {

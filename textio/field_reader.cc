@@ -87,7 +87,7 @@ int readFields(std::int32_t channel) {
     const InputTarget& target = inputTargetList[static_cast<std::size_t>(stored)];
     ByteString field;
     if (!readField(channel, target.typeCode != kText, &field)) break;
-    storeField(field.c_str(), target);
+    storeField(field, target);
   }
   return stored;
 }

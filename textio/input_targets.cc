@@ -1,7 +1,6 @@
 #include "textio/input_targets.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/platform.h"
 
@@ -114,7 +113,14 @@ double textToNumber(const char* text) {
   return value;
 }
 
-void storeField(const char* item, const InputTarget& target) {
+void storeField(std::string_view field, const InputTarget& target) {
+  if (target.typeCode == kText) {
+    storeInto(target.destination, ByteString(field));
+    return;
+  }
+  // A number is read from a zero-terminated copy, up to its first zero byte.
+  const ByteString number(field);
+  const char* item = number.c_str();
   switch (target.typeCode) {
     case kInt8:
     case kInt8Alt:
@@ -139,9 +145,6 @@ void storeField(const char* item, const InputTarget& target) {
       break;
     case kDouble:
       storeInto(target.destination, textToNumber(item));
-      break;
-    case kText:
-      storeInto(target.destination, ByteString(item, std::strlen(item)));
       break;
     default:
       break;

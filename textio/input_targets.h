@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <variant>
 
 #include "text/byte_string.h"
@@ -42,9 +43,10 @@ void setSingleTarget(std::int8_t& number);
 // Number of targets before the ending entry.
 int inputTargetCount();
 
-// Stores one item (its bytes up to the first zero byte) by the target's type
-// code. A code the table does not know stores nothing.
-void storeField(const char* item, const InputTarget& target);
+// Stores one item by the target's type code: a text target takes all its
+// bytes, a number is read up to its first zero byte. A code the table does
+// not know stores nothing.
+void storeField(std::string_view item, const InputTarget& target);
 
 // The leading decimal, "&H" hexadecimal or "&O" octal number of a text, or 0.
 double textToNumber(const char* text);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/support/test_support.h"
+
 namespace hwsdup {
 namespace {
 
@@ -97,6 +99,13 @@ TEST(StoreField, TextTargetsTakeTheBytesUnchanged) {
   EXPECT_EQ("  a \"b\" ", text);
   storeField("", {&text, kText});
   EXPECT_EQ("", text);
+  // Every byte: a zero byte does not end a text.
+  storeField(std::string_view("dri\0ve", 6), {&text, kText});
+  EXPECT_BYTES(std::string("dri\0ve", 6), text);
+  // A number ends at one.
+  std::int8_t number = 0;
+  storeField(std::string_view("1\0" "2", 3), {&number, kInt8});
+  EXPECT_EQ(1, number);
 }
 
 TEST(StoreField, UnknownTypeCodeStoresNothing) {

@@ -38,7 +38,7 @@ void visitFieldSpans(std::string_view line, Visit visit) {
 
 }  // namespace
 
-bool readLine(std::int32_t channel, ByteString* line) {
+bool readLine(std::int32_t channel, ByteString* line, bool* hadLineEnd) {
   // Lines are read into a buffer kept from call to call and swapped with the
   // caller's, so that a file's lines reuse two allocations.
   static ByteString text;
@@ -50,6 +50,7 @@ bool readLine(std::int32_t channel, ByteString* line) {
   } else if (got == ByteRead::Failed || onlyBlanks(text)) {
     return false;
   }
+  if (hadLineEnd) *hadLineEnd = got == ByteRead::Byte;
   line->swap(text);
   return true;
 }
@@ -59,6 +60,13 @@ std::vector<FieldSpan> lineFieldSpans(std::string_view line) {
   visitFieldSpans(line, [&](std::size_t start, std::size_t length) {
     spans.push_back({start, length});
   });
+  return spans;
+}
+
+std::vector<FieldSpan> fieldsAsRead(std::string_view line, bool hadLineEnd) {
+  std::vector<FieldSpan> spans = lineFieldSpans(line);
+  const std::size_t lastEnd = spans.empty() ? 0 : spans.back().start + spans.back().length;
+  if (hadLineEnd && (spans.empty() || lastEnd < line.size())) spans.push_back({line.size(), 0});
   return spans;
 }
 

@@ -17,8 +17,9 @@ namespace hwsdup {
 // Reads the next line from the channel: the bytes before the next LF,
 // without that LF and a CR just before it. A last line without a line end
 // that holds only blanks is no line, as the field reader stores nothing
-// for it. False when no line is left.
-bool readLine(std::int32_t channel, ByteString* line);
+// for it. False when no line is left. *hadLineEnd, when given, tells
+// whether the line ended in an LF (the last line of a file may not).
+bool readLine(std::int32_t channel, ByteString* line, bool* hadLineEnd = nullptr);
 
 struct FieldSpan {
   std::size_t start;   // 0-based
@@ -27,6 +28,12 @@ struct FieldSpan {
 
 // The fields of a line (string fields, as readFields gives them).
 std::vector<FieldSpan> lineFieldSpans(std::string_view line);
+
+// The fields that the field reader stores for the line: those of
+// lineFieldSpans, and an empty one (at the line's end) where only blanks
+// stand between the line's start or a last comma or NUL and a line end.
+// Blanks that end the data give no field.
+std::vector<FieldSpan> fieldsAsRead(std::string_view line, bool hadLineEnd);
 
 // The line with `edit` applied to each of its fields, in place.
 void editLineFieldsInPlace(ByteString& line,

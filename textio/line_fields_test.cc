@@ -56,25 +56,53 @@ TEST(EditLineFields, AnUneditedLineComesBackWhole) {
   EXPECT_BYTES(line, edited(line, [](ByteString&) {}));
 }
 
+// What the field reader stores from a file with these bytes, field by field.
+std::vector<std::string> readerFields(const ScratchFolder& folder, const std::string& bytes) {
+  folder.write("file", bytes);
+  EXPECT_TRUE(openChannel(folder.file("file"), kRead, 1));
+  std::vector<std::string> read;
+  ByteString field;
+  for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field)) read.push_back(field);
+  closeChannel(1);
+  return read;
+}
+
 // The reader and the line cutting share one rule; this holds them to it
-// where they still differ in their own ways (the leading blanks, a CR).
+// where they still differ in their own ways (the leading blanks, a CR): a
+// line without its line end is cut as the reader cuts it, and a whole file
+// read line by line gives the reader's fields in order, the empty ones the
+// reader stores included.
 TEST(LineFieldSpans, CutsLinesAsTheFieldReaderDoes) {
   ScratchFolder folder;
   std::mt19937 random(7);
   const char alphabet[] = {'a', ' ', '\t', ',', '"', '\r', '\0', 'x'};
+  const auto randomText = [&](std::size_t longest) {
+    std::string text;
+    for (std::size_t i = random() % longest; i > 0; --i) text += alphabet[random() % sizeof alphabet];
+    return text;
+  };
   for (int round = 0; round < 500; ++round) {
-    std::string line;
-    for (std::size_t i = random() % 24; i > 0; --i) line += alphabet[random() % sizeof alphabet];
-    folder.write("line", line);
-    ASSERT_TRUE(openChannel(folder.file("line"), kRead, 1));
-    std::vector<std::string> read;
-    ByteString field;
-    for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field)) read.push_back(field);
-    closeChannel(1);
+    const std::string line = randomText(24);
     std::vector<std::string> cut;
     for (const FieldSpan& span : lineFieldSpans(line))
       cut.push_back(line.substr(span.start, span.length));
-    EXPECT_EQ(read, cut) << testing_support::hexBytes(line);
+    EXPECT_EQ(readerFields(folder, line), cut) << testing_support::hexBytes(line);
+
+    std::string file;
+    for (std::size_t lines = 1 + random() % 3; lines > 0; --lines) {
+      file += randomText(12);
+      if (lines > 1 || random() % 2) file += random() % 2 ? "\r\n" : "\n";
+    }
+    const std::vector<std::string> read = readerFields(folder, file);
+    ASSERT_TRUE(openChannel(folder.file("file"), kRead, 1));
+    std::vector<std::string> byLines;
+    ByteString text;
+    bool hadLineEnd = false;
+    while (readLine(1, &text, &hadLineEnd))
+      for (const FieldSpan& span : fieldsAsRead(text, hadLineEnd))
+        byLines.push_back(text.substr(span.start, span.length));
+    closeChannel(1);
+    EXPECT_EQ(read, byLines) << testing_support::hexBytes(file);
   }
 }
 
