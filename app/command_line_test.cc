@@ -112,6 +112,28 @@ TEST_F(ArgumentsTest, EachArgumentAnswersItsQuestionAsIfTyped) {
   }
 }
 
+// A batch file names projects as people name them: "2gouki" (2 and two
+// kanji) or "001" is that project, whatever number is listed first.
+TEST_F(ArgumentsTest, ANameThatLooksLikeANumberIsTheProjectOfThatName) {
+  const std::string gouki = "2\x8d\x86\x8b\x40";
+  const struct {
+    std::string project, newName, source;
+  } runs[] = {
+      {"1", gouki, "motor"},  // listed as 4
+      {"3", "001", "comm"},   // listed as 5
+      {gouki, "copy1", gouki},
+      {"001", "copy2", "001"},
+      {"5", "copy3", "001"},
+  };
+  for (const auto& r : runs) {
+    RunOutcome outcome = runWith({ws.workspacePath(), r.project, r.newName});
+    EXPECT_NE(std::string::npos,
+              outcome.output.find(r.source + kCopyJoin + r.newName + line(kCopySuffix)))
+        << r.project << "\n" << testing_support::hexBytes(outcome.output);
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+  }
+}
+
 TEST_F(ArgumentsTest, RefusalsEndWithExitCodeTwo) {
   const std::string ws01 = ws.workspacePath();
   const struct {

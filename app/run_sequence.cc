@@ -177,9 +177,10 @@ void runDialogue() {
   ByteString sourceAnswer;
   setSingleTarget(sourceAnswer);
   const ByteString* projectArgument = ask(kAskSourceNumber);
-  run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectCount);
-  // On the command line a project may be given by its name too.
-  if (run.sourceNumber == 0 && projectArgument) run.sourceNumber = projectNamed(*projectArgument);
+  // On the command line a project may be given by its name too; a batch
+  // file that names "001" means that project, not whatever is listed first.
+  run.sourceNumber = projectArgument ? projectNamed(*projectArgument) : 0;
+  if (run.sourceNumber == 0) run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectCount);
   if (run.sourceNumber == 0) refuse(kRefuseNumber, kShortPause);
 
   run.newName = "";
