@@ -6,25 +6,34 @@
 #include "app/run_state.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
+#include "text/messages.h"
+#include "text/number_format.h"
 #include "textio/channels.h"
 
 namespace hwsdup {
 namespace {
 
-bool fail(Phase phase, const ByteString& path, PhaseFailure* failure) {
-  failure->phase = phase;
-  failure->path = path;
-  return false;
-}
-
 bool fits(const ByteString& path) {
   return characterCount(path) <= static_cast<std::size_t>(kLongestPath);
 }
 
-bool readable(const ByteString& path) {
+ByteString tooLong() { return pathTooLongReason(numberToText(kLongestPath)); }
+
+bool readable(const ByteString& path, Failure* failure) {
   bool opened = openChannel(path, kRead, kInputChannel);
+  if (!opened) fail(path, failure);
   closeChannel(kInputChannel);
   return opened;
+}
+
+// The batch file in the user's temporary folder, for a current folder that
+// cannot be written; empty when there is no such second place.
+ByteString batchFileInTempFolder() {
+  ByteString folder;
+  if (!sys().tempFolder(&folder)) return "";
+  ByteString path = folder + kBatchFileName;
+  if (!fits(path) || samePathAsWindows(path, run.batchFilePath)) return "";
+  return path;
 }
 
 }  // namespace
@@ -33,32 +42,45 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   const ProjectEntry& source = sourceEntry();
   if (!sys().fullPathName(kBatchFileName.c_str(), &run.batchFilePath))
     return fail(Phase::Copy, kBatchFileName, failure);
+  run.tempBatchFilePath = batchFileInTempFolder();
   run.tempCopyPath = run.workspaceFolder + kTempFileName;
   run.backupPath = run.workspacePath + kBackupSuffix;
   run.backupDraftPath = run.workspacePath + kBackupDraftSuffix;
 
-  if (!readable(source.projectFile) ||
-      !deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
-    return fail(Phase::ProjectFile, source.projectFile, failure);
+  if (!readable(source.projectFile, failure)) {
+    failure->phase = Phase::ProjectFile;
+    return false;
+  }
+  if (!liesDirectlyInFolder(source.projectFile, source.folder))
+    return fail(Phase::ProjectFile, source.projectFile, kReasonOutsideFolder, failure);
+  if (!deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
+    return fail(Phase::ProjectFile, source.projectFile, "", failure);
   if (!run.projectSectionClosed)
-    return fail(Phase::Workspace, run.workspacePath, failure);
+    return fail(Phase::Workspace, run.workspacePath, kReasonNoSectionEnd, failure);
 
   std::vector<FolderEntry>& copied = run.copiedFiles;
   if (!filesTheCopyBrings(source.folder, &copied))
     return fail(Phase::Copy, source.folder, failure);
   for (const ByteString& path : {run.newFolder, run.batchFilePath})
-    if (!fits(path)) return fail(Phase::Copy, path, failure);
+    if (!fits(path)) return fail(Phase::Copy, path, tooLong(), failure);
   for (const FolderEntry& file : copied) {
     ByteString path = copiedFilePath(run.newFolder, file.name);
-    if (!fits(path)) return fail(Phase::Copy, path, failure);
+    if (!fits(path)) return fail(Phase::Copy, path, tooLong(), failure);
   }
   if (!fits(run.newProjectFile))
-    return fail(Phase::ProjectFile, run.newProjectFile, failure);
+    return fail(Phase::ProjectFile, run.newProjectFile, tooLong(), failure);
   for (const ByteString& path : {run.tempCopyPath, run.backupPath, run.backupDraftPath})
-    if (!fits(path)) return fail(Phase::Workspace, path, failure);
+    if (!fits(path)) return fail(Phase::Workspace, path, tooLong(), failure);
 
   for (const ByteString& path : {run.workspacePath, run.backupPath})
-    if (sys().isReadOnly(path.c_str())) return fail(Phase::Workspace, path, failure);
+    if (sys().isReadOnly(path.c_str()))
+      return fail(Phase::Workspace, path, kReasonReadOnly, failure);
+  // The workspace's lock, when another run holds it now, is waited for as
+  // the update would wait; one that stays is named before anything is
+  // written.
+  auto lockGone = [] { return sys().pathKind(run.tempCopyPath.c_str()) == PathKind::Missing; };
+  if (!retryWhileHeld(lockGone, [] { return true; }))
+    return fail(Phase::Workspace, run.tempCopyPath, kReasonInTheWay, failure);
   return true;
 }
 
@@ -67,7 +89,8 @@ bool newFolderTakesAWorkingFilesPlace() {
   for (const ByteString& name :
        {kTempFileName, workspaceName + kBackupSuffix, workspaceName + kBackupDraftSuffix})
     if (sameNameAsWindows(run.newName, name)) return true;
-  return samePathAsWindows(run.newFolder, run.batchFilePath);
+  return samePathAsWindows(run.newFolder, run.batchFilePath) ||
+         (!run.tempBatchFilePath.empty() && samePathAsWindows(run.newFolder, run.tempBatchFilePath));
 }
 
 }  // namespace hwsdup

@@ -12,18 +12,20 @@ namespace hwsdup {
 // UTF-16 before it measures it, so a double-byte character counts once.
 constexpr std::int32_t kLongestPath = 259;
 
-// Sets the paths of the working files and the new project file and the
-// names of the files the copy brings, then
-// checks that the source project file can be read and lies in its folder,
-// that the listing saw the end of its project section, that every path the
-// run will create fits in kLongestPath characters, and that neither the
-// workspace nor its backup is read-only. On failure names the path and the
-// phase it belongs to; nothing has been changed.
+// Sets the paths of the working files (also the batch file's second place,
+// in the user's temporary folder) and the new project file and the names
+// of the files the copy brings, then checks that the source project file
+// can be read and lies directly in its folder, that the listing saw the
+// end of its project section, that every path the run will create fits in
+// kLongestPath characters, that neither the workspace nor its backup is
+// read-only, and that no "tmp.txt" stands beside the workspace (one that
+// another run holds is waited for, for up to 5 s). On failure names the
+// path, why, and the phase it belongs to; nothing has been changed.
 bool checkBeforeWriting(PhaseFailure* failure);
 
 // Whether the new folder would stand where a working file of the run goes
 // ("tmp.txt", the backup or its draft beside the workspace, "copy.bat" in
-// the current folder): such a name is taken. After checkBeforeWriting.
+// the current folder or the temporary folder): such a name is taken. After checkBeforeWriting.
 bool newFolderTakesAWorkingFilesPlace();
 
 }  // namespace hwsdup

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/phase_failure.h"
 #include "app/run_sequence.h"
 #include "tests/support/small_workspace.h"
 #include "text/messages.h"
@@ -62,8 +63,10 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
     RunOutcome outcome = testing_support::runDialogueWith(
         workspace + "\r\n1\r\n" + newName + "\r\n", ws.work.path());
     EXPECT_EQ(kExitFailed, outcome.exitCode);
-    EXPECT_TRUE(endsWith(outcome.output, tooLong + "\r\n" + *c.message + "\r\n"))
+    EXPECT_TRUE(endsWith(outcome.output,
+                         tooLong + "\r\n" + pathTooLongReason("259") + "\r\n" + *c.message + "\r\n"))
         << outcome.output;
+    EXPECT_EQ(std::string::npos, outcome.output.find(kHeaderCopy));
     EXPECT_FALSE(ws.folder.exists(newName));
     EXPECT_FALSE(ws.work.exists("copy.bat"));
     EXPECT_BYTES(before, ws.folder.read("ws01.hws"));

@@ -7,6 +7,7 @@
 #include "app/run_state.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
+#include "text/messages.h"
 #include "textio/channels.h"
 
 namespace hwsdup {
@@ -29,21 +30,55 @@ ByteString doublePercents(const ByteString& path) {
 enum class CopyRun { Done, NotStarted, Failed };
 
 // Has the shell open the batch file and waits for the copy it starts to end.
-// Only a shell that gives no process leaves a fixed pause instead.
-CopyRun runShellOpen(const ByteString& file) {
+// Only a shell that gives no process leaves a fixed pause instead. On
+// failure names the batch file when the shell did not open it, or the new
+// folder `to`.
+CopyRun runShellOpen(const ByteString& file, const ByteString& to, Failure* failure) {
   SysHandle process = kInvalidHandle;
-  if (!sys().shellOpen(file.c_str(), &process)) return CopyRun::NotStarted;
+  if (!sys().shellOpen(file.c_str(), &process)) {
+    fail(file, failure);
+    return CopyRun::NotStarted;
+  }
   if (process == kInvalidHandle) {
     sys().sleep(kUnwaitedCopyPause);
     return CopyRun::Done;
   }
   std::uint32_t exitStatus = 0;
-  if (sys().waitForProcess(process, &exitStatus))
-    return exitStatus == 0 ? CopyRun::Done : CopyRun::Failed;
+  if (sys().waitForProcess(process, &exitStatus)) {
+    if (exitStatus == 0) return CopyRun::Done;
+    fail(to, copyExitReason(exitStatus), failure);
+    return CopyRun::Failed;
+  }
+  fail(to, failure);
   // The copy may still be running: give it the fixed pause before its
   // folder is taken back.
   sys().sleep(kUnwaitedCopyPause);
   return CopyRun::Failed;
+}
+
+// Claims the batch file in the first of `places` whose folder can be
+// written. A batch file that is there already stops the run, as a lock
+// file does; only a folder that refuses the new file passes the claim on
+// to the next place. On failure names the first place.
+bool claimBatchFile(const std::vector<ByteString>& places, ByteString* batchFile,
+                    Failure* failure) {
+  Failure first;
+  for (const ByteString& place : places) {
+    Failure refused;
+    switch (claimWorkingFile(place, kBatchChannel, &refused)) {
+      case WorkingFileClaim::Claimed:
+        *batchFile = place;
+        return true;
+      case WorkingFileClaim::InTheWay:
+        *failure = refused;
+        return false;
+      case WorkingFileClaim::Failed:
+        if (first.path.empty()) first = refused;
+        break;
+    }
+  }
+  *failure = first;
+  return false;
 }
 
 // A copied file is written by another process, which does not flush it:
@@ -52,11 +87,6 @@ bool flushCopiedFile(const ByteString& path) {
   bool flushed = openChannel(path, kReadWrite, kOutputChannel) &&
                  flushChannel(kOutputChannel);
   return closeChannel(kOutputChannel) && flushed;
-}
-
-bool fail(const ByteString& path, ByteString* failedPath) {
-  *failedPath = path;
-  return false;
 }
 
 }  // namespace
@@ -74,10 +104,13 @@ bool nameBefore(const FolderEntry& left, const FolderEntry& right) {
 
 }  // namespace
 
-bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy) {
-  if (sys().pathKind(copy.c_str()) != PathKind::Folder) return false;
+bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy,
+                        Failure* failure) {
+  Failure unused;
+  if (!failure) failure = &unused;
+  if (sys().pathKind(copy.c_str()) != PathKind::Folder) return fail(copy, failure);
   std::vector<FolderEntry> found;
-  if (!sys().listFolder(copy.c_str(), &found)) return false;
+  if (!sys().listFolder(copy.c_str(), &found)) return fail(copy, failure);
   // The copied files in order of name, so that each wanted file is looked
   // up rather than compared with every copied one.
   found.erase(std::remove_if(found.begin(), found.end(),
@@ -89,7 +122,8 @@ bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString
     auto same = std::equal_range(found.begin(), found.end(), file, nameBefore);
     if (std::none_of(same.first, same.second,
                      [&](const FolderEntry& copied) { return copied.size == file.size; }))
-      return false;
+      return fail(copiedFilePath(copy, file.name),
+                  same.first == same.second ? kReasonNotCopied : kReasonSizeDiffers, failure);
   }
   return true;
 }
@@ -107,33 +141,50 @@ ByteString copiedFilePath(const ByteString& folder, const ByteString& name) {
   return folder + separatorUsedBy(folder) + name;
 }
 
-FolderClaim claimNewFolder(const ByteString& folder) {
+FolderClaim claimNewFolder(const ByteString& folder, Failure* failure) {
   if (sys().createFolder(folder.c_str())) return FolderClaim::Claimed;
+  fail(folder, failure);
   PathKind kind = sys().pathKind(folder.c_str());
   return kind == PathKind::Folder || kind == PathKind::File ? FolderClaim::Taken
                                                             : FolderClaim::Failed;
 }
 
 bool copyProjectFolder(const ByteString& from, const ByteString& to,
-                       const ByteString& batchFile, std::vector<FolderEntry>* copied,
-                       ByteString* failedPath) {
+                       const std::vector<ByteString>& batchPlaces,
+                       std::vector<FolderEntry>* copied, Failure* failure) {
   // An empty folder would be no argument at all to the copy.
-  if (from.empty() || !filesTheCopyBrings(from, copied)) return fail(from, failedPath);
-  if (!claimWorkingFile(batchFile, kBatchChannel)) return fail(batchFile, failedPath);
+  if (from.empty() || !filesTheCopyBrings(from, copied)) return fail(from, failure);
+  ByteString batchFile;
+  if (!claimBatchFile(batchPlaces, &batchFile, failure)) return false;
   bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
   written = closeChannel(kBatchChannel) && written;
-  CopyRun copy = written ? runShellOpen(batchFile) : CopyRun::NotStarted;
+  CopyRun copy = CopyRun::NotStarted;
+  if (written)
+    copy = runShellOpen(batchFile, to, failure);
+  else
+    fail(batchFile, failure);
   // Started from inside the source folder, the copy took the batch file
   // along: that copy is this run's too.
   if (samePathAsWindows(folderOf(batchFile), folderOf(from + separatorUsedBy(from))))
-    removeWorkingFile(copiedFilePath(to, batchFile.substr(folderOf(batchFile).size())));
-  bool removed = removeWorkingFile(batchFile);
-  if (copy == CopyRun::NotStarted || !removed) return fail(batchFile, failedPath);
-  if (copy == CopyRun::Failed || !folderCopyComplete(*copied, to))
-    return fail(to, failedPath);
+    removeMadeFile(copiedFilePath(to, batchFile.substr(folderOf(batchFile).size())));
+  Failure notRemoved;
+  bool removed = removeMadeFile(batchFile, &notRemoved);
+  if (copy == CopyRun::NotStarted) return false;
+  if (!removed) {
+    *failure = notRemoved;
+    return false;
+  }
+  // A copy that failed is named by the first file that did not arrive;
+  // when every file did, by its own failure.
+  Failure incomplete;
+  if (!folderCopyComplete(*copied, to, &incomplete)) {
+    *failure = incomplete;
+    return false;
+  }
+  if (copy == CopyRun::Failed) return false;
   for (const FolderEntry& file : *copied) {
     ByteString path = copiedFilePath(to, file.name);
-    if (!flushCopiedFile(path)) return fail(path, failedPath);
+    if (!flushCopiedFile(path)) return fail(path, failure);
   }
   return true;
 }

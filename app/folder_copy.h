@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/phase_failure.h"
 #include "platform/platform.h"
 #include "text/byte_string.h"
 
@@ -21,21 +22,26 @@ bool filesTheCopyBrings(const ByteString& folder, std::vector<FolderEntry>* file
 ByteString copiedFilePath(const ByteString& folder, const ByteString& name);
 
 // Creates the new project's folder. Taken: it exists already (another run
-// may have claimed the name just now).
+// may have claimed the name just now). Failed: `failure` says why.
 enum class FolderClaim { Claimed, Taken, Failed };
-FolderClaim claimNewFolder(const ByteString& folder);
+FolderClaim claimNewFolder(const ByteString& folder, Failure* failure);
 
-// Copies `from` into the claimed folder `to` through the batch file at
-// `batchFile`, waits for the copy, checks it and puts the copied files on
-// the medium. `copied` receives the files the copy is to bring (what a
-// rollback removes). On failure names the path that failed.
+// Copies `from` into the claimed folder `to` through a batch file, waits
+// for the copy, checks it and puts the copied files on the medium. The
+// batch file goes in the first of `batchPlaces` (its paths, in order)
+// whose folder can be written. `copied` receives the files the copy is to
+// bring (what a rollback removes). On failure `failure` names the path
+// that failed (for an incomplete copy, the first file that did not
+// arrive) and why.
 bool copyProjectFolder(const ByteString& from, const ByteString& to,
-                       const ByteString& batchFile, std::vector<FolderEntry>* copied,
-                       ByteString* failedPath);
+                       const std::vector<ByteString>& batchPlaces,
+                       std::vector<FolderEntry>* copied, Failure* failure);
 
 // Whether the folder `copy` holds each of the `wanted` files, with the same
-// size. False too when `copy` cannot be listed.
-bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy);
+// size. False too when `copy` cannot be listed. `failure`, when given,
+// names the first file that is missing or short, or the folder.
+bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy,
+                        Failure* failure = nullptr);
 
 }  // namespace hwsdup
 

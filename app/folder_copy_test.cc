@@ -7,7 +7,9 @@
 #include "app/new_project_check.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
+#include "text/messages.h"
 
 namespace hwsdup {
 namespace {
@@ -47,12 +49,15 @@ class FolderCopyTest : public ::testing::Test {
   void TearDown() override { std::filesystem::current_path(previous); }
 
   // Claims the new folder and copies into it, as the dialogue does.
-  bool copyTo(const std::string& newName, std::string* failedPath) {
+  bool copyTo(const std::string& newName, Failure* failure,
+              const std::vector<std::string>& batchPlaces = {}) {
     run.newName = newName;
     if (!deriveProjectFolders()) return false;
-    if (claimNewFolder(run.newFolder) != FolderClaim::Claimed) return false;
-    return copyProjectFolder(sourceEntry().folder, run.newFolder, work.file("copy.bat"),
-                             &run.copiedFiles, failedPath);
+    if (claimNewFolder(run.newFolder, failure) != FolderClaim::Claimed) return false;
+    return copyProjectFolder(sourceEntry().folder, run.newFolder,
+                             batchPlaces.empty() ? std::vector<std::string>{work.file("copy.bat")}
+                                                 : batchPlaces,
+                             &run.copiedFiles, failure);
   }
 
   void makeSource(const std::string& name) {
@@ -79,8 +84,8 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
   };
   for (const auto& pair : names) {
     makeSource(pair[0]);
-    std::string failedPath;
-    EXPECT_TRUE(copyTo(pair[1], &failedPath)) << pair[1] << " " << failedPath;
+    Failure failure;
+    EXPECT_TRUE(copyTo(pair[1], &failure)) << pair[1] << " " << failure.path;
     const std::string copied = pair[1] + kSeparator;
     EXPECT_BYTES("int main(void) { return 0; }\n", folder.read(copied + "main.c"));
     EXPECT_BYTES("\"" + pair[0] + "\"\r\n", folder.read(copied + pair[0] + ".hwp"));
@@ -93,9 +98,9 @@ TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
   run.projectTable[1] = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};
   run.workspacePath = folder.file("ws.hws");
-  std::string failedPath;
-  EXPECT_FALSE(copyTo("drive", &failedPath));
-  EXPECT_EQ(folder.file("gone"), failedPath);
+  Failure failure;
+  EXPECT_FALSE(copyTo("drive", &failure));
+  EXPECT_EQ(folder.file("gone"), failure.path);
   EXPECT_FALSE(work.exists("copy.bat"));
 }
 
@@ -105,19 +110,22 @@ TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
   testing_support::FakeConsole console;  // records the waits instead
   makeSource("motor");
   work.write("copy.bat", "echo the user's own batch file\r\n");
-  std::string failedPath;
-  EXPECT_FALSE(copyTo("drive", &failedPath));
-  EXPECT_EQ(work.file("copy.bat"), failedPath);
+  ScratchFolder temp;  // the second place is not tried for a file in the way
+  Failure failure;
+  EXPECT_FALSE(copyTo("drive", &failure, {work.file("copy.bat"), temp.file("copy.bat")}));
+  EXPECT_EQ(work.file("copy.bat"), failure.path);
+  EXPECT_BYTES(kReasonInTheWay, failure.reason);
   EXPECT_BYTES("echo the user's own batch file\r\n", work.read("copy.bat"));
+  EXPECT_FALSE(temp.exists("copy.bat"));
   EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
 
   work.makeFolder("other");
   work.makeFolder(std::string("other") + kSeparator + "copy.bat");  // not a file: no wait
-  failedPath.clear();
+  failure = Failure();
   EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder,
-                                 work.file(std::string("other") + kSeparator + "copy.bat"),
-                                 &run.copiedFiles, &failedPath));
-  EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failedPath);
+                                 {work.file(std::string("other") + kSeparator + "copy.bat")},
+                                 &run.copiedFiles, &failure));
+  EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failure.path);
 }
 
 // Names whose last character has the second byte 0x5C, the byte of the
@@ -140,17 +148,19 @@ TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
         place.write(source + kSeparator + "a.hwp", "\"a\"\r\n");
         if (neighbour) place.write(name + "_old.txt", "beside the folder, not in it");
         const std::string from = place.file(source), to = place.file(copy);
-        ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to));
-        std::string failedPath;
+        Failure failure;
+        ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to, &failure));
         std::vector<FolderEntry> wanted;
-        EXPECT_TRUE(copyProjectFolder(from, to, place.file("copy.bat"), &wanted, &failedPath))
-            << failedPath;
+        EXPECT_TRUE(copyProjectFolder(from, to, {place.file("copy.bat")}, &wanted, &failure))
+            << failure.path;
         EXPECT_EQ(2u, wanted.size()) << "the source's own two files, not its neighbours";
         EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
         EXPECT_TRUE(folderCopyComplete(wanted, to));
         // The copy without one file, as when a file of the source was held open.
         ASSERT_TRUE(nativeSystemCalls().deleteFile(place.file(copy + kSeparator + "main.c").c_str()));
-        EXPECT_FALSE(folderCopyComplete(wanted, to));
+        EXPECT_FALSE(folderCopyComplete(wanted, to, &failure));
+        EXPECT_EQ(place.file(copy + kSeparator + "main.c"), failure.path);
+        EXPECT_BYTES(kReasonNotCopied, failure.reason);
       }
     }
   }

@@ -179,7 +179,11 @@ TEST_F(HostileFilesTest, AWorkspaceThatIsAFolder) {
   folder.makeFolder("ws.hws");
   RunOutcome outcome = runDialogueWith(folder.file("ws.hws") + "\r\n", work.path());
   EXPECT_EQ(kExitFailed, outcome.exitCode);
-  EXPECT_TRUE(endsWith(outcome.output, folder.file("ws.hws") + "\r\n" + kWorkspaceReadFailed + "\r\n"));
+  // The path, the system's reason (not a folder it can read), the message.
+  const std::string tail = outcome.output.substr(outcome.output.rfind(folder.file("ws.hws") + "\r\n"));
+  const std::string reason = tail.substr(folder.file("ws.hws").size() + 2);
+  EXPECT_TRUE(endsWith(reason, "\r\n" + kWorkspaceReadFailed + "\r\n")) << tail;
+  EXPECT_GT(reason.size(), kWorkspaceReadFailed.size() + 6) << "no reason: " << tail;
 }
 
 // A read-only workspace, or a read-only backup, cannot be replaced: the

@@ -93,16 +93,22 @@ std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
 
 }  // namespace
 
+bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
+  // As Windows sees it: letter case and the kind of separator do not
+  // matter.
+  const std::size_t n = folder.size();
+  if (n == 0 || file.size() <= n || !samePathAsWindows(file.substr(0, n), folder) ||
+      !isSeparatorAt(file, n))
+    return false;
+  for (std::size_t at = n + 1; at < file.size(); at = characterEnd(file, at))
+    if (isSeparatorAt(file, at)) return false;
+  return true;
+}
+
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile) {
-  // The project file must lie in the folder as Windows sees it: letter case
-  // and the kind of separator do not matter.
-  const std::size_t n = source.folder.size();
-  if (n == 0 || source.projectFile.size() <= n ||
-      !samePathAsWindows(source.projectFile.substr(0, n), source.folder) ||
-      !isSeparatorAt(source.projectFile, n))
-    return false;
-  ByteString rest = source.projectFile.substr(n + 1);
+  if (!liesDirectlyInFolder(source.projectFile, source.folder)) return false;
+  ByteString rest = source.projectFile.substr(source.folder.size() + 1);
   if (textLength(rest) < kShortestFileName) return false;
   ByteString stem = midText(rest, 1, textLength(rest) - 4);
   *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
@@ -134,11 +140,8 @@ void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming
   replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
 }
 
-bool rewriteProjectFile(ByteString* failedPath) {
+bool rewriteProjectFile(Failure* failure) {
   const ProjectEntry& source = sourceEntry();
-  *failedPath = source.projectFile;
-  if (!deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
-    return false;
   const ProjectRenaming renaming = renamingOf(source, run.newName, run.newFolder);
   auto replace = [&renaming](ByteString& field) {
     replaceProjectReferences(field, renaming);
@@ -146,6 +149,7 @@ bool rewriteProjectFile(ByteString* failedPath) {
   auto editByField = [&replace](ByteString& line) { editLineFieldsInPlace(line, replace); };
 
   if (!openChannel(source.projectFile, kRead, kSourceChannel)) {
+    fail(source.projectFile, failure);
     closeChannel(kSourceChannel);
     return false;
   }
@@ -155,13 +159,13 @@ bool rewriteProjectFile(ByteString* failedPath) {
                              : LineCopyEnd::WriteFailed;
   // A read that failed before the end leaves the new file short.
   bool readToEnd = copy != LineCopyEnd::ReadFailed;
+  if (!readToEnd) fail(source.projectFile, failure);
   written = copy != LineCopyEnd::WriteFailed;
   // The workspace will list this file: it must be on the medium first.
   written = written && flushChannel(kNewFileChannel);
   written = closeChannel(kNewFileChannel) && written;
+  if (!written) fail(run.newProjectFile, failure);
   closeChannel(kSourceChannel);
-  if (written && !readToEnd) return false;  // the source's path stands
-  *failedPath = run.newProjectFile;
   return written && readToEnd;
 }
 

@@ -3,15 +3,20 @@
 #ifndef HWSDUP_APP_PROJECT_FILE_REWRITE_H
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
+#include "app/phase_failure.h"
 #include "app/run_state.h"
 
 namespace hwsdup {
 
+// Whether `file` lies directly in `folder`, not in a subfolder of it
+// (which the copy does not bring), compared as Windows compares paths.
+bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder);
+
 // The new project file: the source project file's name (the stem, taken by
 // byte counts, and ".hwp") inside `newFolder`, joined with the separator
-// that `newFolder` uses. False when the source project file does not lie in
-// its folder (compared as Windows compares paths) or its name is too short
-// to have a stem and a 4-byte extension.
+// that `newFolder` uses. False when the source project file does not lie
+// directly in its folder or its name is too short to have a stem and a
+// 4-byte extension.
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile);
 
@@ -37,10 +42,10 @@ void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
 // One field with the quoted name replaced once and the folder everywhere.
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
-// Sets newProjectFile and writes it, on the medium. On failure names the
-// source project file when it could not be read, or the new one when it
-// could not be written.
-bool rewriteProjectFile(ByteString* failedPath);
+// Writes newProjectFile (as the checks before writing derived it), on the
+// medium. On failure `failure` names the source project file when it could
+// not be read, or the new one when it could not be written, and why.
+bool rewriteProjectFile(Failure* failure);
 
 }  // namespace hwsdup
 

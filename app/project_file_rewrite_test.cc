@@ -37,7 +37,11 @@ TEST(DeriveNewProjectFile, StemAndPath) {
   const StemCase cases[] = {
       {"D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\motor\\motor.hwp", true, "motor"},
       {"D:\\p\\m", "D:\\p\\m\\a.hwp", true, "a"},
-      {"D:\\p\\m", "D:\\p\\m\\sub\\x.HWP", true, "sub\\x"},
+      // In a subfolder, which the copy does not bring, also behind the
+      // other separator.
+      {"D:\\p\\m", "D:\\p\\m\\sub\\x.HWP", false, ""},
+      {"D:\\p\\m", "D:\\p\\m\\prj/x.hwp", false, ""},
+      {"D:\\p\\m", "D:\\p\\m\\\x95\x5c.hwp", true, "\x95\x5c"},  // "hyou" is no separator
       {"/home/p/m", "/home/p/m/m.hwp", true, "m"},
       {"D:\\p\\m", "D:\\p\\m\\.hwp", false, ""},   // 4 bytes after the folder
       {"D:\\p\\m", "D:\\p\\m\\a", false, ""},      // 1 to 3 bytes
@@ -172,8 +176,14 @@ class RewriteTest : public ::testing::Test {
     return text;
   }
   std::string written() { return folder.read(std::string("drive") + kSeparator + "motor.hwp"); }
+  // Derives the new project file, as the checks before writing do, and
+  // writes it.
+  bool rewrite() {
+    if (!deriveNewProjectFile(sourceEntry(), run.newFolder, &run.newProjectFile)) return false;
+    return rewriteProjectFile(&failure);
+  }
   ScratchFolder folder;
-  std::string failedPath;
+  Failure failure;
 };
 
 TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
@@ -182,7 +192,7 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
          "\"-cpu=sh2a\", \"-include=" + from + "\", -debug\r\n"
          "    \"-output=" + from + "\\Debug\\motor.abs\"\r\n"
          "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line");
-  ASSERT_TRUE(rewriteProjectFile(&failedPath));
+  ASSERT_TRUE(rewrite());
   EXPECT_BYTES("\"drive\"\r\n" + to + "\\src\\main.c\r\n[A, B]\r\n[Section]\r\n\r\n"
                "\"-cpu=sh2a\", \"-include=" + to + "\", -debug\r\n"
                "    \"-output=" + to + "\\Debug\\motor.abs\"\r\n"
@@ -199,7 +209,7 @@ TEST_F(RewriteTest, ReferencesWhereTheyStandAndFieldByFieldAgree) {
   const std::string from = folder.file("motor"), to = folder.file("drive");
   source("\"motor\" \"motor\", \"motor\"\r\n" + from + ";" + from + "x;" + from + "\r\n" +
          "\x95\x5c " + from + ", " + from + "\r\n" + from + std::string("\0", 1) + from + "_\r\n");
-  ASSERT_TRUE(rewriteProjectFile(&failedPath));
+  ASSERT_TRUE(rewrite());
   EXPECT_BYTES("\"drive\" \"motor\", \"drive\"\r\n" + to + ";" + from + "x;" + to + "\r\n" +
                    "\x95\x5c " + to + ", " + to + "\r\n" + to + std::string("\0", 1) + from + "_\r\n",
                written());
@@ -212,56 +222,51 @@ TEST_F(RewriteTest, ReferencesWhereTheyStandAndFieldByFieldAgree) {
   const std::string commaFolder = folder.file("mo,tor");
   folder.write(std::string("mo,tor") + kSeparator + "motor.hwp",
                "\"" + commaFolder + "\\a.c\"\r\n" + commaFolder + "\\a.c\r\n\"mo,tor\"\r\n");
-  ASSERT_TRUE(rewriteProjectFile(&failedPath));
+  ASSERT_TRUE(rewrite());
   EXPECT_BYTES("\"" + to + "\\a.c\"\r\n" + commaFolder + "\\a.c\r\n\"drive\"\r\n", written());
 }
 
 TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {
   run.lineText = "\"stale\" \"from\" \"the workspace\" 0 ";
   source("a\nb\r\n  ");
-  ASSERT_TRUE(rewriteProjectFile(&failedPath));
+  ASSERT_TRUE(rewrite());
   EXPECT_BYTES("a\r\nb\r\n", written());
 
   run.lineText = "stale";
   source("");
-  ASSERT_TRUE(rewriteProjectFile(&failedPath));
+  ASSERT_TRUE(rewrite());
   EXPECT_BYTES("", written());
 }
 
 TEST_F(RewriteTest, AnExistingNewProjectFileIsReplaced) {
   folder.write(std::string("drive") + kSeparator + "motor.hwp", "copied by the folder copy, longer");
   source("\"motor\"\r\n");
-  ASSERT_TRUE(rewriteProjectFile(&failedPath));
+  ASSERT_TRUE(rewrite());
   EXPECT_BYTES("\"drive\"\r\n", written());
 }
 
 TEST_F(RewriteTest, FailuresWriteNothingUsable) {
   const std::string sourceFile = folder.file("motor") + kSeparator + "motor.hwp";
   // An unreadable source.
-  EXPECT_FALSE(rewriteProjectFile(&failedPath));
-  EXPECT_EQ(sourceFile, failedPath);
+  EXPECT_FALSE(rewrite());
+  EXPECT_EQ(sourceFile, failure.path);
+  EXPECT_FALSE(failure.reason.empty());
   EXPECT_FALSE(folder.exists(std::string("drive") + kSeparator + "motor.hwp"));
 
   // A new project file that cannot be created.
   source("\"motor\"\r\n");
   run.newFolder = folder.file("missing");
   run.newName = "missing";
-  EXPECT_FALSE(rewriteProjectFile(&failedPath));
-  EXPECT_EQ(run.newProjectFile, failedPath);
+  EXPECT_FALSE(rewrite());
+  EXPECT_EQ(run.newProjectFile, failure.path);
 
   // The new project file would be the source itself: it stays as it was.
   run.newName = "motor";
   run.newFolder = folder.file("motor");
-  EXPECT_FALSE(rewriteProjectFile(&failedPath));
-  EXPECT_EQ(run.newProjectFile, failedPath);
+  EXPECT_FALSE(rewrite());
+  EXPECT_EQ(run.newProjectFile, failure.path);
   EXPECT_BYTES("\"motor\"\r\n", folder.read(std::string("motor") + kSeparator + "motor.hwp"));
 
-  // A project file outside its folder.
-  run.newName = "drive";
-  run.newFolder = folder.file("drive");
-  run.projectTable[1].projectFile = folder.file("elsewhere.hwp");
-  EXPECT_FALSE(rewriteProjectFile(&failedPath));
-  EXPECT_EQ(folder.file("elsewhere.hwp"), failedPath);
 }
 
 }  // namespace

@@ -10,12 +10,6 @@
 #include "textio/line_fields.h"
 
 namespace hwsdup {
-namespace {
-
-constexpr std::int32_t kInputChannel = 1;
-
-}  // namespace
-
 bool listWorkspaceProjects() {
   if (!openChannel(run.workspacePath, kRead, kInputChannel)) {
     closeChannel(kInputChannel);

@@ -6,16 +6,18 @@
 
 namespace hwsdup {
 
-std::vector<ByteString> removeNewProject(const ByteString& newFolder,
-                                         const std::vector<ByteString>& madeFiles) {
-  std::vector<ByteString> notRemoved;
+std::vector<Failure> removeNewProject(const ByteString& newFolder,
+                                      const std::vector<ByteString>& madeFiles) {
+  std::vector<Failure> notRemoved;
   for (const ByteString& name : madeFiles) {
-    ByteString path = copiedFilePath(newFolder, name);
-    if (!removeWorkingFile(path)) notRemoved.push_back(path);
+    Failure failure;
+    if (!removeMadeFile(copiedFilePath(newFolder, name), &failure)) notRemoved.push_back(failure);
   }
-  if (!sys().removeFolder(newFolder.c_str()) &&
-      sys().pathKind(newFolder.c_str()) != PathKind::Missing)
-    notRemoved.push_back(newFolder);
+  if (!sys().removeFolder(newFolder.c_str())) {
+    Failure failure;
+    fail(newFolder, &failure);
+    if (sys().pathKind(newFolder.c_str()) != PathKind::Missing) notRemoved.push_back(failure);
+  }
   return notRemoved;
 }
 

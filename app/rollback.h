@@ -5,15 +5,17 @@
 
 #include <vector>
 
+#include "app/phase_failure.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
 
 // Removes the files of `madeFiles` that are in `newFolder` (names inside
 // it), then the folder. Only what the run made is removed: a file it did
-// not make keeps the folder. Returns the paths that could not be removed.
-std::vector<ByteString> removeNewProject(const ByteString& newFolder,
-                                         const std::vector<ByteString>& madeFiles);
+// not make keeps the folder. Returns the paths that could not be removed,
+// each with why.
+std::vector<Failure> removeNewProject(const ByteString& newFolder,
+                                      const std::vector<ByteString>& madeFiles);
 
 }  // namespace hwsdup
 

@@ -62,10 +62,24 @@ void closingPause(std::uint32_t pause) {
   endWith(message, pause, commandLine.answers.empty() ? kExitDone : kExitRefused);
 }
 
-// A phase that did not work: the path it was working on, then the message.
-[[noreturn]] void failPhase(const ByteString& path, const ByteString& message) {
-  printLine(path);
+// A path that failed, then why, when that can be told.
+void printFailure(const Failure& failure) {
+  printLine(failure.path);
+  if (!failure.reason.empty()) printLine(failure.reason);
+}
+
+// A phase that did not work: the path it was working on and why, then the
+// message.
+[[noreturn]] void failPhase(const Failure& failure, const ByteString& message) {
+  printFailure(failure);
   endWith(message, kLongPause, kExitFailed);
+}
+
+// A failure of the system call that has just failed on `path`.
+Failure systemFailure(const ByteString& path) {
+  Failure failure;
+  fail(path, &failure);
+  return failure;
 }
 
 const ByteString& messageOf(Phase phase) {
@@ -81,15 +95,15 @@ const ByteString& messageOf(Phase phase) {
 }
 
 // A phase that failed once the new folder was claimed: what the run made is
-// taken back first. The path that failed comes first, then any path that
-// could not be removed, then the message.
-[[noreturn]] void failAndTakeBack(const ByteString& failedPath, Phase phase) {
+// taken back first. The path that failed and why come first, then any path
+// that could not be removed and why, then the message.
+[[noreturn]] void failAndTakeBack(const Failure& failure, Phase phase) {
   std::vector<ByteString> made;
   for (const FolderEntry& file : run.copiedFiles) made.push_back(file.name);
   made.push_back(run.newProjectFile.substr(folderOf(run.newProjectFile).size()));
-  std::vector<ByteString> notRemoved = removeNewProject(run.newFolder, made);
-  printLine(failedPath);
-  for (const ByteString& path : notRemoved) printLine(path);
+  std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made);
+  printFailure(failure);
+  for (const Failure& left : notRemoved) printFailure(left);
   endWith(messageOf(phase), kLongPause, kExitFailed);
 }
 
@@ -170,9 +184,9 @@ void runDialogue() {
   if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
     refuse(kRefuseWorkspace, kLongPause);
   if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
-    failPhase(run.workspacePath, kWorkspaceMissing);
+    failPhase({run.workspacePath, ""}, kWorkspaceMissing);
 
-  if (!listWorkspaceProjects()) failPhase(run.workspacePath, kWorkspaceReadFailed);
+  if (!listWorkspaceProjects()) failPhase(systemFailure(run.workspacePath), kWorkspaceReadFailed);
 
   ByteString sourceAnswer;
   setSingleTarget(sourceAnswer);
@@ -189,27 +203,28 @@ void runDialogue() {
   if (textLength(run.newName) < kShortestNewName)
     refuse(kRefuseShortName, kShortPause);
 
-  if (!deriveProjectFolders()) failPhase(run.workspacePath, kCopyFailed);
+  if (!deriveProjectFolders()) failPhase(systemFailure(run.workspacePath), kCopyFailed);
   switch (checkNewProject()) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:
       refuse(kNameInUse, kShortPause);
     case NameCheck::LookupFailed:
-      failPhase(run.newFolder, kCopyFailed);
+      failPhase(systemFailure(run.newFolder), kCopyFailed);
     case NameCheck::Accepted:
       break;
   }
   PhaseFailure check;
-  if (!checkBeforeWriting(&check)) failPhase(check.path, messageOf(check.phase));
+  if (!checkBeforeWriting(&check)) failPhase(check, messageOf(check.phase));
   if (newFolderTakesAWorkingFilesPlace()) refuse(kNameInUse, kShortPause);
   // The name is this run's once its folder is: a run that loses the race
   // for it has written nothing.
-  switch (claimNewFolder(run.newFolder)) {
+  Failure failure;
+  switch (claimNewFolder(run.newFolder, &failure)) {
     case FolderClaim::Taken:
       refuse(kNameInUse, kShortPause);
     case FolderClaim::Failed:
-      failPhase(run.newFolder, kCopyFailed);
+      failPhase(failure, kCopyFailed);
     case FolderClaim::Claimed:
       break;
   }
@@ -219,17 +234,18 @@ void runDialogue() {
   printText(run.newName);
   printLine(kCopySuffix);
 
-  ByteString failedPath;
   printLine(kHeaderCopy);
-  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, run.batchFilePath,
-                         &run.copiedFiles, &failedPath))
-    failAndTakeBack(failedPath, Phase::Copy);
+  std::vector<ByteString> batchPlaces = {run.batchFilePath};
+  if (!run.tempBatchFilePath.empty()) batchPlaces.push_back(run.tempBatchFilePath);
+  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, batchPlaces, &run.copiedFiles,
+                         &failure))
+    failAndTakeBack(failure, Phase::Copy);
 
   printLine(kHeaderProjectFile);
-  if (!rewriteProjectFile(&failedPath)) failAndTakeBack(failedPath, Phase::ProjectFile);
+  if (!rewriteProjectFile(&failure)) failAndTakeBack(failure, Phase::ProjectFile);
 
   printLine(kHeaderWorkspace);
-  if (!updateWorkspaceFile(&failedPath)) failAndTakeBack(failedPath, Phase::Workspace);
+  if (!updateWorkspaceFile(&failure)) failAndTakeBack(failure, Phase::Workspace);
 
   endWith(kFinished, kLongPause, kExitDone);
 }

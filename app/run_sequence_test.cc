@@ -173,7 +173,8 @@ TEST_F(DialogueTest, AFailedCopyIsTakenBackAndNamed) {
       [&plan] { testing_support::injectFault(plan); });
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
                    "sensor" + kCopyJoin + "newsensor" + line(kCopySuffix) + line(kHeaderCopy) +
-                   line(folder.file("newsensor")) + line(kCopyFailed),
+                   line(folder.file("newsensor")) +
+                   line(sys().systemErrorText(testing_support::kAccessDenied)) + line(kCopyFailed),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
@@ -188,7 +189,9 @@ TEST_F(DialogueTest, AMissingProjectFileStopsTheRunBeforeTheWorkspaceChanges) {
   RunOutcome outcome = runWith(workspaceAnswer() + "3\r\ncomm2\r\n");
   // Found before anything is written: no copy is begun.
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
-                   line(folder.file(sub("comm", "comm.hwp"))) + line(kProjectFileFailed),
+                   line(folder.file(sub("comm", "comm.hwp"))) +
+                   line(sys().systemErrorText(testing_support::kFileNotFound)) +
+                   line(kProjectFileFailed),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws"));
@@ -216,7 +219,8 @@ TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
   std::string workspace = originalWorkspace.substr(0, originalWorkspace.find("[INFORMATION]"));
   folder.write("ws01.hws", workspace);
   RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
-  EXPECT_BYTES(kAskNewName + line(folder.file("ws01.hws")) + line(kWorkspaceFailed),
+  EXPECT_BYTES(kAskNewName + line(folder.file("ws01.hws")) + line(kReasonNoSectionEnd) +
+                   line(kWorkspaceFailed),
                outcome.output.substr(outcome.output.find(kAskNewName)));
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_BYTES(workspace, folder.read("ws01.hws"));

@@ -47,6 +47,9 @@ struct RunState {
   std::vector<FolderEntry> copiedFiles;
   // The working files, as absolute paths.
   ByteString batchFilePath;
+  // The batch file's place when the current folder cannot be written, in
+  // the user's temporary folder; empty when there is none.
+  ByteString tempBatchFilePath;
   ByteString tempCopyPath;
   ByteString backupPath;
   ByteString backupDraftPath;

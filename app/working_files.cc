@@ -1,6 +1,7 @@
 #include "app/working_files.h"
 
 #include "platform/platform.h"
+#include "text/messages.h"
 #include "textio/channels.h"
 
 namespace hwsdup {
@@ -11,26 +12,44 @@ constexpr std::uint32_t kDeleteRetryPause = 100;
 
 }  // namespace
 
-bool claimWorkingFile(const ByteString& path, std::int32_t channel) {
+bool retryWhileHeld(const std::function<bool()>& attempt,
+                    const std::function<bool()>& worthWaiting) {
   for (int step = 0;; ++step) {
-    if (openChannel(path, kCreateExclusive, channel)) return true;
-    closeChannel(channel);
-    // Only a file that is there is worth waiting for; a folder that cannot
-    // be written to stays so.
-    if (step == kLockWaitSteps ||
-        sys().pathKind(path.c_str()) == PathKind::Missing)
-      return false;
+    if (attempt()) return true;
+    if (step == kLockWaitSteps || !worthWaiting()) return false;
     sys().sleep(kLockWaitStep);
   }
 }
 
-bool removeWorkingFile(const ByteString& path) {
+WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
+                                  Failure* failure) {
+  bool inTheWay = false;
+  auto create = [&] {
+    if (openChannel(path, kCreateExclusive, channel)) return true;
+    fail(path, failure);
+    closeChannel(channel);
+    return false;
+  };
+  // Only a file that is there is worth waiting for; a folder that cannot
+  // be written to stays so.
+  auto held = [&] { return inTheWay = sys().pathKind(path.c_str()) != PathKind::Missing; };
+  if (retryWhileHeld(create, held)) return WorkingFileClaim::Claimed;
+  if (!inTheWay) return WorkingFileClaim::Failed;
+  fail(path, kReasonInTheWay, failure);
+  return WorkingFileClaim::InTheWay;
+}
+
+bool removeMadeFile(const ByteString& path, Failure* failure) {
+  Failure refused;
   for (int attempt = 1;; ++attempt) {
     if (sys().deleteFile(path.c_str())) return true;
+    fail(path, &refused);
     if (sys().pathKind(path.c_str()) == PathKind::Missing) return true;
-    if (attempt == kDeleteAttempts) return false;
+    if (attempt == kDeleteAttempts) break;
     sys().sleep(kDeleteRetryPause);
   }
+  if (failure) *failure = refused;
+  return false;
 }
 
 }  // namespace hwsdup

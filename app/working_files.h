@@ -1,7 +1,8 @@
 // The files a run makes for itself, the channels it reads and writes them
 // on, and how it takes and gives them back.
 //
-// "copy.bat" (in the current folder) and "tmp.txt" (beside the workspace)
+// "copy.bat" (in the current folder, or in the user's temporary folder when
+// the current one cannot be written) and "tmp.txt" (beside the workspace)
 // are lock files: a run creates them only when they do not exist, and
 // removes only the ones it created. While "tmp.txt" exists, one run is
 // reading, backing up and replacing the workspace.
@@ -9,8 +10,11 @@
 #define HWSDUP_APP_WORKING_FILES_H
 
 #include <cstdint>
+#include <functional>
 
+#include "app/phase_failure.h"
 #include "text/byte_string.h"
+#include "textio/channels.h"
 
 namespace hwsdup {
 
@@ -21,26 +25,35 @@ inline const ByteString kTempFileName = "tmp.txt";
 inline const ByteString kBackupSuffix = ".bak";
 inline const ByteString kBackupDraftSuffix = ".bak.new";
 
-// Every phase reads on channel 1 and writes on channel 2; the batch file
-// goes out on channel 1 too.
-constexpr std::int32_t kInputChannel = 1;
-constexpr std::int32_t kOutputChannel = 2;
+// The batch file goes out on the input channel.
 constexpr std::int32_t kBatchChannel = kInputChannel;
 
-// How long a run waits for a lock file that another run holds.
+// How long a run waits for a lock file that another run holds: every
+// 100 ms for up to 5 s.
 constexpr std::uint32_t kLockWaitStep = 100;
 constexpr int kLockWaitSteps = 50;
 
-// Creates `path` on the channel for writing, only if it does not exist.
-// When it exists (another run may hold it), tries again every 100 ms for
-// up to 5 s. False, with the channel closed, when the file could not be
-// created; an existing file is left as it is.
-bool claimWorkingFile(const ByteString& path, std::int32_t channel);
+// Tries `attempt` again every 100 ms for up to 5 s, as long as
+// `worthWaiting` says that what stands in its way may go (another run
+// holding a file). True once an attempt succeeds.
+bool retryWhileHeld(const std::function<bool()>& attempt,
+                    const std::function<bool()>& worthWaiting);
 
-// Deletes a working file, trying again after a short pause when the system
-// refuses while the file is still there (a virus scanner may hold a new
-// file for a moment). True when the file is gone.
-bool removeWorkingFile(const ByteString& path);
+// Creates `path` on the channel for writing, only if it does not exist.
+// When it exists (another run may hold it), tries again for up to 5 s.
+// InTheWay: the file is still there, and is left as it is. Failed: the
+// file could not be created (its folder cannot be written, say). Either
+// way the channel is closed and `failure` names the path and why.
+enum class WorkingFileClaim { Claimed, InTheWay, Failed };
+WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
+                                  Failure* failure);
+
+// Deletes a file the run made (a working file, or one of the new project's
+// files when they are taken back), trying again after a short pause when
+// the system refuses while the file is still there (a virus scanner may
+// hold a new file for a moment). True when the file is gone; otherwise
+// `failure`, when given, names it and why.
+bool removeMadeFile(const ByteString& path, Failure* failure = nullptr);
 
 }  // namespace hwsdup
 

@@ -4,6 +4,7 @@
 #include "app/working_files.h"
 #include "app/workspace_format.h"
 #include "platform/platform.h"
+#include "text/messages.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
 
@@ -16,11 +17,6 @@ constexpr std::int32_t kTempChannel = kOutputChannel;
 // held on the output channel.
 constexpr std::int32_t kDraftChannel = 3;
 
-bool fail(const ByteString& path, ByteString* failedPath) {
-  *failedPath = path;
-  return false;
-}
-
 std::uint32_t fileSizeOf(const ByteString& path) {
   SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
   if (file == kInvalidHandle) return kInvalidFilePosition;
@@ -29,40 +25,55 @@ std::uint32_t fileSizeOf(const ByteString& path) {
   return size;
 }
 
+// Whether the draft is as long as the workspace and on the medium.
+bool draftComplete(Failure* failure) {
+  const std::uint32_t size = fileSizeOf(run.workspacePath);
+  if (size == kInvalidFilePosition) return fail(run.workspacePath, failure);
+  const std::uint32_t draftSize = fileSizeOf(run.backupDraftPath);
+  if (draftSize == kInvalidFilePosition) return fail(run.backupDraftPath, failure);
+  if (draftSize != size) return fail(run.backupDraftPath, kReasonSizeDiffers, failure);
+  bool flushed = openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
+                 flushChannel(kDraftChannel);
+  if (!flushed) fail(run.backupDraftPath, failure);
+  if (!closeChannel(kDraftChannel) && flushed) flushed = fail(run.backupDraftPath, failure);
+  return flushed;
+}
+
 // The backup, complete or not at all: the copy goes to the draft, which
 // must be as long as the workspace and on the medium before it takes the
 // backup's name.
-bool refreshBackup(ByteString* failedPath) {
+bool refreshBackup(Failure* failure) {
   // A draft that is there already was left by an interrupted run; it is
   // named, not touched.
   if (sys().pathKind(run.backupDraftPath.c_str()) != PathKind::Missing)
-    return fail(run.backupDraftPath, failedPath);
+    return fail(run.backupDraftPath, kReasonInTheWay, failure);
   if (!sys().copyFile(run.workspacePath.c_str(), run.backupDraftPath.c_str(), true)) {
-    removeWorkingFile(run.backupDraftPath);
-    return fail(run.backupDraftPath, failedPath);
+    fail(run.backupDraftPath, failure);
+    // The end that failed is named: the workspace when it cannot be read
+    // (another program may hold it), else the draft.
+    SysHandle workspace = sys().createFile(run.workspacePath.c_str(), kGenericRead, kOpenExisting);
+    if (workspace == kInvalidHandle)
+      fail(run.workspacePath, failure);
+    else
+      sys().closeHandle(workspace);
+    removeMadeFile(run.backupDraftPath);
+    return false;
   }
-  std::uint32_t size = fileSizeOf(run.workspacePath);
-  bool complete = size != kInvalidFilePosition;
-  const ByteString* failed = complete ? &run.backupDraftPath : &run.workspacePath;
-  complete = complete && size == fileSizeOf(run.backupDraftPath) &&
-             openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
-             flushChannel(kDraftChannel);
-  complete = closeChannel(kDraftChannel) && complete;
-  if (complete) {
+  if (draftComplete(failure)) {
     if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str())) return true;
-    failed = &run.backupPath;
+    fail(run.backupPath, failure);
   }
-  removeWorkingFile(run.backupDraftPath);
-  return fail(*failed, failedPath);
+  removeMadeFile(run.backupDraftPath);
+  return false;
 }
 
 // Writes the workspace with the new project line into the temporary copy,
 // in front of the line that closed the project section the listing read.
 // The workspace is read as it is now, under the lock: projects other runs
 // registered meanwhile stay.
-bool writeNewWorkspace(ByteString* failedPath) {
+bool writeNewWorkspace(Failure* failure) {
   if (!openChannel(run.workspacePath, kRead, kWorkspaceChannel))
-    return fail(run.workspacePath, failedPath);
+    return fail(run.workspacePath, failure);
   const ByteString projectLine =
       formatProjectLine({run.newName, run.newFolder, run.newProjectFile});
   bool written = true, registered = false, inSection = false;
@@ -80,35 +91,39 @@ bool writeNewWorkspace(ByteString* failedPath) {
     if (atEndOfChannel(kWorkspaceChannel) != 0) break;
   }
   bool readToEnd = atEndOfChannel(kWorkspaceChannel) != 0;
+  if (!readToEnd) fail(run.workspacePath, failure);
   written = written && flushChannel(kTempChannel);
   written = closeChannel(kTempChannel) && written;
+  if (!written) fail(run.tempCopyPath, failure);
   closeChannel(kWorkspaceChannel);
-  if (!written) return fail(run.tempCopyPath, failedPath);
+  if (!written || !readToEnd) return false;
   // Without the section's end the project would not be listed.
-  if (!readToEnd || !registered) return fail(run.workspacePath, failedPath);
+  if (!registered) return fail(run.workspacePath, kReasonNoSectionEnd, failure);
   return true;
 }
 
 // Puts the temporary copy in the workspace's place. Another run may be
 // reading the workspace just then (its listing): the replacement is tried
 // again for a while, as for a lock file.
-bool replaceWorkspace() {
-  for (int step = 0;; ++step) {
+bool replaceWorkspace(Failure* failure) {
+  auto replace = [failure] {
     if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str())) return true;
-    if (step == kLockWaitSteps || sys().isReadOnly(run.workspacePath.c_str())) return false;
-    sys().sleep(kLockWaitStep);
-  }
+    fail(run.workspacePath, failure);
+    return false;
+  };
+  auto worthWaiting = [] { return !sys().isReadOnly(run.workspacePath.c_str()); };
+  return retryWhileHeld(replace, worthWaiting);
 }
 
 }  // namespace
 
-bool updateWorkspaceFile(ByteString* failedPath) {
-  if (!claimWorkingFile(run.tempCopyPath, kTempChannel))
-    return fail(run.tempCopyPath, failedPath);
-  bool done = refreshBackup(failedPath) && writeNewWorkspace(failedPath);
+bool updateWorkspaceFile(Failure* failure) {
+  if (claimWorkingFile(run.tempCopyPath, kTempChannel, failure) != WorkingFileClaim::Claimed)
+    return false;
+  bool done = refreshBackup(failure) && writeNewWorkspace(failure);
   closeChannel(kTempChannel);
-  if (done && !replaceWorkspace()) done = fail(run.workspacePath, failedPath);
-  if (!done) removeWorkingFile(run.tempCopyPath);
+  done = done && replaceWorkspace(failure);
+  if (!done) removeMadeFile(run.tempCopyPath);
   return done;
 }
 

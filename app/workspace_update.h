@@ -10,14 +10,14 @@
 #ifndef HWSDUP_APP_WORKSPACE_UPDATE_H
 #define HWSDUP_APP_WORKSPACE_UPDATE_H
 
-#include "text/byte_string.h"
+#include "app/phase_failure.h"
 
 namespace hwsdup {
 
 // True when the workspace lists the new project. On failure the workspace
-// keeps its old bytes, "tmp.txt" and the backup draft are gone, and the
-// path that failed is named.
-bool updateWorkspaceFile(ByteString* failedPath);
+// keeps its old bytes, "tmp.txt" and the backup draft are gone, and
+// `failure` names the path that failed and why.
+bool updateWorkspaceFile(Failure* failure);
 
 }  // namespace hwsdup
 

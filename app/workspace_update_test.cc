@@ -5,7 +5,9 @@
 #include "app/project_list.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
+#include "text/messages.h"
 
 namespace hwsdup {
 namespace {
@@ -36,7 +38,7 @@ class WorkspaceUpdateTest : public ::testing::Test {
   // The update's waits for a lock file are recorded, not slept.
   FakeConsole console;
   ScratchFolder folder;
-  std::string failedPath;
+  Failure failure;
 };
 
 struct UpdateCase {
@@ -78,7 +80,7 @@ TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) 
     run.projectSectionNumber = c.section;
     folder.write("ws01.hws", c.before);
     folder.write("ws01.hws.bak", "an older backup");
-    ASSERT_TRUE(updateWorkspaceFile(&failedPath)) << c.name << " " << failedPath;
+    ASSERT_TRUE(updateWorkspaceFile(&failure)) << c.name << " " << failure.path;
     EXPECT_BYTES(withLine(c.after, line()), folder.read("ws01.hws")) << c.name;
     EXPECT_BYTES(c.before, folder.read("ws01.hws.bak")) << c.name;
     EXPECT_FALSE(folder.exists("tmp.txt")) << c.name;
@@ -118,8 +120,8 @@ TEST_F(WorkspaceUpdateTest, TheListingThenShowsTheNewProjectLastInItsSection) {
 TEST_F(WorkspaceUpdateTest, WithoutTheSectionEndNothingChanges) {
   const std::string before = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n";
   folder.write("ws01.hws", before);
-  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
-  EXPECT_EQ(run.workspacePath, failedPath);
+  EXPECT_FALSE(updateWorkspaceFile(&failure));
+  EXPECT_EQ(run.workspacePath, failure.path);
   EXPECT_BYTES(before, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
@@ -132,15 +134,17 @@ TEST_F(WorkspaceUpdateTest, WorkingFilesThatAreThereAreNamedAndKept) {
   const std::string before = "[PROJECTS]\r\n[INFORMATION]\r\n";
   folder.write("ws01.hws", before);
   folder.write("tmp.txt", "the user's own notes");
-  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
-  EXPECT_EQ(run.tempCopyPath, failedPath);
+  EXPECT_FALSE(updateWorkspaceFile(&failure));
+  EXPECT_EQ(run.tempCopyPath, failure.path);
+  EXPECT_BYTES(kReasonInTheWay, failure.reason);
   EXPECT_BYTES("the user's own notes", folder.read("tmp.txt"));
   EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
 
   folder.write("ws01.hws.bak.new", "left by an interrupted run");
   ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file("tmp.txt").c_str()));
-  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
-  EXPECT_EQ(run.backupDraftPath, failedPath);
+  EXPECT_FALSE(updateWorkspaceFile(&failure));
+  EXPECT_EQ(run.backupDraftPath, failure.path);
+  EXPECT_BYTES(kReasonInTheWay, failure.reason);
   EXPECT_BYTES("left by an interrupted run", folder.read("ws01.hws.bak.new"));
   EXPECT_BYTES(before, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
@@ -195,9 +199,9 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
     folder.write("ws01.hws.bak", "an older backup");
     const SystemCalls saved = sys();
     fault.apply(sys());
-    EXPECT_FALSE(updateWorkspaceFile(&failedPath)) << fault.name;
+    EXPECT_FALSE(updateWorkspaceFile(&failure)) << fault.name;
     sys() = saved;
-    EXPECT_EQ(run.*fault.path, failedPath) << fault.name;
+    EXPECT_EQ(run.*fault.path, failure.path) << fault.name;
     EXPECT_BYTES(before, folder.read("ws01.hws")) << fault.name;
     const std::string backup = folder.read("ws01.hws.bak");
     EXPECT_TRUE(backup == "an older backup" || backup == before) << fault.name;
@@ -206,9 +210,26 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
   }
 }
 
+// A workspace that another program holds without sharing cannot be backed
+// up: the workspace is named, with the system's own reason, not the draft.
+TEST_F(WorkspaceUpdateTest, AHeldWorkspaceIsNamedWithTheSystemsReason) {
+  const std::string before = "[PROJECTS]\r\n[INFORMATION]\r\n";
+  folder.write("ws01.hws", before);
+  SysHandle held = sys().createFile(run.workspacePath.c_str(), kGenericRead | kGenericWrite,
+                                    kOpenExisting);
+  ASSERT_NE(kInvalidHandle, held);
+  EXPECT_FALSE(updateWorkspaceFile(&failure));
+  sys().closeHandle(held);
+  EXPECT_EQ(run.workspacePath, failure.path);
+  EXPECT_BYTES(sys().systemErrorText(testing_support::kSharingViolation), failure.reason);
+  EXPECT_BYTES(before, folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("ws01.hws.bak.new"));
+  EXPECT_FALSE(folder.exists("tmp.txt"));
+}
+
 TEST_F(WorkspaceUpdateTest, AWorkspaceThatIsAFolderIsNotUpdated) {
   folder.makeFolder("ws01.hws");
-  EXPECT_FALSE(updateWorkspaceFile(&failedPath));
+  EXPECT_FALSE(updateWorkspaceFile(&failure));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
 

@@ -189,6 +189,7 @@ void setRewriteState(const std::string& projectFilePath) {
   run.newName = "drive";
   run.workspaceFolder = benchFolder().string() + "/";
   run.newFolder = (benchFolder() / "drive").string();
+  deriveNewProjectFile(sourceEntry(), run.newFolder, &run.newProjectFile);
 }
 
 // Rewrites the prepared project file once per iteration and reports the
@@ -201,8 +202,8 @@ void measureRewrites(benchmark::State& state, const std::string& from, bool flus
       state,
       [&] {
         resetHeapPeak();
-        ByteString failedPath;
-        bool ok = rewriteProjectFile(&failedPath);
+        Failure failure;
+        bool ok = rewriteProjectFile(&failure);
         if (heapPeakSinceReset() > peak) peak = heapPeakSinceReset();
         return ok;
       },
@@ -294,8 +295,8 @@ void BM_WorkspaceUpdate(benchmark::State& state) {
     state.PauseTiming();
     writeFile(workspaceFile(), original);
     state.ResumeTiming();
-    ByteString failedPath;
-    return updateWorkspaceFile(&failedPath);
+    Failure failure;
+    return updateWorkspaceFile(&failure);
   });
 }
 BENCHMARK(BM_WorkspaceUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -98,6 +98,8 @@ if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN
     add_test(NAME e2e.${case_name}
       COMMAND ${HWSDUP_BASH} ${CMAKE_SOURCE_DIR}/tests/e2e/run_case.sh
               ${case_file} ${hwsdup_exe} "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    # A case that needs a mount it may not make here ends with 77.
+    set_tests_properties(e2e.${case_name} PROPERTIES SKIP_RETURN_CODE 77)
     if(wine_properties)
       set_tests_properties(e2e.${case_name} ${wine_properties})
     endif()

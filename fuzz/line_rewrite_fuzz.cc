@@ -82,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.workspaceFolder = "W\\";
   run.newFolder = parts[3];
   serveFromMemory(source);
-  ByteString failedPath;
-  if (!rewriteProjectFile(&failedPath)) return 0;  // an empty folder
+  Failure failure;
+  if (!deriveNewProjectFile(sourceEntry(), run.newFolder, &run.newProjectFile) ||
+      !rewriteProjectFile(&failure))
+    return 0;  // an empty folder
   const std::string rewritten = writtenToMemory();
   const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
   if (rewritten != editedFieldByField(source, renaming)) std::abort();

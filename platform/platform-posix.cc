@@ -3,8 +3,12 @@
 //
 // - Paths may use backslashes; they become slashes here (the second byte of
 //   a Shift-JIS character is left alone).
-// - Files are opened without sharing: a table of the files this process
-//   holds open makes every second open, copy, move or delete of them fail.
+// - Files are shared as the Win32 backend shares them: a table of the
+//   files this process holds open makes an open, copy, move or delete that
+//   conflicts with one fail (EBUSY, as a sharing violation); a file held
+//   only to read may still be opened to read.
+// - A failed call leaves its error in errno, also where the refusal is
+//   this backend's own (EACCES for the read-only attribute).
 // - Opening "copy.bat" through the shell starts a child process that
 //   carries out its one xcopy line.
 #include "platform/platform.h"
@@ -19,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
@@ -58,6 +63,13 @@ bool isHeld(const FileKey& key, bool readingOnly = false) {
   for (const auto& entry : heldFiles())
     if (entry.second.key == key && !(readingOnly && entry.second.readOnly)) return true;
   return false;
+}
+
+// Fails a call as the system would, with `error` as its last error.
+template <class Result>
+Result failWith(int error, Result failure) {
+  errno = error;
+  return failure;
 }
 
 bool pathIsHeld(const std::string& path, bool readingOnly = false) {
@@ -232,15 +244,18 @@ SysHandle createFile(const char* rawPath, std::uint32_t access,
       return kInvalidHandle;
   }
   // A read-only file cannot be opened for writing, not even by root.
-  if (writing && hasNoWriteBits(path)) return kInvalidHandle;
+  if (writing && hasNoWriteBits(path)) return failWith(EACCES, kInvalidHandle);
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return kInvalidHandle;
   struct stat st;
   bool readingOnly = reading && !writing;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      isHeld({st.st_dev, st.st_ino}, readingOnly)) {
+  int refused = ::fstat(fd, &st) != 0                      ? errno
+                : !S_ISREG(st.st_mode)                       ? EISDIR
+                : isHeld({st.st_dev, st.st_ino}, readingOnly) ? EBUSY
+                                                             : 0;
+  if (refused != 0) {
     ::close(fd);
-    return kInvalidHandle;
+    return failWith(refused, kInvalidHandle);
   }
   // Emptied only once the sharing test has passed, as CREATE_ALWAYS does.
   if (disposition == kCreateAlways && ::ftruncate(fd, 0) != 0) {
@@ -327,23 +342,27 @@ bool closeHandle(SysHandle h) {
 
 bool copyFile(const char* rawFrom, const char* rawTo, bool failIfExists) {
   std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
-  if (pathIsHeld(from, true) || pathIsHeld(to) || hasNoWriteBits(to)) return false;
+  if (pathIsHeld(from, true) || pathIsHeld(to)) return failWith(EBUSY, false);
+  if (hasNoWriteBits(to)) return failWith(EACCES, false);
   return copyFileBytes(from, to, failIfExists, KeepReadOnly::Yes);
 }
 
 bool deleteFile(const char* rawPath) {
   std::string path = toPosixPath(rawPath);
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (pathIsHeld(path) || hasNoWriteBits(path)) return false;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) return failWith(EISDIR, false);
+  if (pathIsHeld(path)) return failWith(EBUSY, false);
+  if (hasNoWriteBits(path)) return failWith(EACCES, false);
   return ::unlink(path.c_str()) == 0;
 }
 
 bool moveFileReplace(const char* rawFrom, const char* rawTo) {
   std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
-  if (pathIsHeld(from) || pathIsHeld(to) || hasNoWriteBits(to)) return false;
+  if (pathIsHeld(from) || pathIsHeld(to)) return failWith(EBUSY, false);
+  if (hasNoWriteBits(to)) return failWith(EACCES, false);
   struct stat st;
-  if (::stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (::stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failWith(EISDIR, false);
   if (::rename(from.c_str(), to.c_str()) != 0) return false;
   // Make the new name durable, as MOVEFILE_WRITE_THROUGH does.
   std::size_t slash = to.rfind('/');
@@ -400,6 +419,20 @@ bool fullPathName(const char* rawPath, std::string* full) {
   return true;
 }
 
+bool tempFolder(std::string* folder) {
+  const char* named = std::getenv("TMPDIR");
+  std::string path = named && *named ? named : "/tmp";
+  if (path.back() != '/') path += '/';
+  *folder = path;
+  return true;
+}
+
+std::uint32_t lastSystemError() { return static_cast<std::uint32_t>(errno); }
+
+std::string systemErrorText(std::uint32_t code) {
+  return std::strerror(static_cast<int>(code));
+}
+
 bool removeFolder(const char* rawPath) {
   return ::rmdir(toPosixPath(rawPath).c_str()) == 0;
 }
@@ -426,7 +459,7 @@ bool shellOpen(const char* rawFile, SysHandle* process) {
 
 bool waitForProcess(SysHandle process, std::uint32_t* exitStatus) {
   *exitStatus = 0;
-  if (process <= 0) return false;
+  if (process <= 0) return failWith(ECHILD, false);
   int status = 0;
   pid_t done;
   do {

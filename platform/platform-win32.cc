@@ -218,6 +218,38 @@ bool fullPathName(const char* path, std::string* full) {
   return true;
 }
 
+bool tempFolder(std::string* folder) {
+  char buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof buffer, buffer);
+  if (length == 0 || length >= sizeof buffer) return false;
+  folder->assign(buffer, length);
+  return true;
+}
+
+std::uint32_t lastSystemError() { return GetLastError(); }
+
+std::string systemErrorText(std::uint32_t code) {
+  // In the system's language, as the user reads the rest of the system;
+  // a system without that language's texts gives the default ones.
+  const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  char buffer[1024];
+  DWORD length = FormatMessageA(flags, nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT),
+                                buffer, sizeof buffer, nullptr);
+  if (length == 0)
+    length = FormatMessageA(flags, nullptr, code, 0, buffer, sizeof buffer, nullptr);
+  std::string text(buffer, length < sizeof buffer ? length : 0);
+  // One line: the texts end in CR LF, and a few hold more than one line.
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty()) {
+    char number[32];
+    wsprintfA(number, "error %lu", static_cast<unsigned long>(code));
+    text = number;
+  }
+  return text;
+}
+
 bool removeFolder(const char* path) { return RemoveDirectoryA(path) != FALSE; }
 
 bool createFolder(const char* path) {

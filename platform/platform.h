@@ -85,6 +85,13 @@ struct FolderEntry {
 //   when the folder exists. removeFolder removes an empty folder.
 // - isReadOnly: whether the file carries the read-only attribute.
 // - fullPathName: the absolute form of a path (GetFullPathNameA).
+// - tempFolder: the user's temporary folder, with its separator at the end
+//   (GetTempPathA).
+// - lastSystemError is the error of the calling thread's last failed call
+//   (GetLastError; errno natively), 0 when there is none to tell.
+//   systemErrorText is the system's own one-line text for such an error, in
+//   the system's language and ANSI code page (FormatMessageA; strerror
+//   natively), without a line end.
 // - shellOpen has the system shell open a file with the verb "open" in a
 //   normal window. On success *process is the started process, or
 //   kInvalidHandle when the shell gives none.
@@ -143,6 +150,10 @@ struct FolderEntry {
   X(Fallible, bool, isReadOnly, (const char* path), (path), false)             \
   X(Fallible, bool, fullPathName, (const char* path, std::string* full),       \
     (path, full), false)                                                       \
+  X(Fallible, bool, tempFolder, (std::string* folder), (folder), false)       \
+  X(Infallible, std::uint32_t, lastSystemError, (), (), 0)                     \
+  X(Infallible, std::string, systemErrorText, (std::uint32_t code), (code),    \
+    std::string())                                                             \
   X(Fallible, bool, createFolder, (const char* path), (path), false)           \
   X(Fallible, bool, removeFolder, (const char* path), (path), false)           \
   X(Fallible, bool, listFolder,                                                \

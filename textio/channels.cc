@@ -18,8 +18,9 @@ constexpr std::uint32_t kReadAhead = kChannelBufferBytes;
 struct FileChannel {
   bool occupied = false;
   SysHandle handle = kInvalidHandle;
-  // A file this channel holds unshared and only reads keeps the size it had
-  // when opened, so its end is known without asking the system.
+  // A file this channel only reads keeps the size it had when opened, so
+  // its end is known without asking the system: others may read it too,
+  // but nobody may write it while it is held.
   bool readOnly = false;
   std::uint32_t readOnlySize = 0;
   std::uint32_t systemPosition = 0;  // read-only files: after the last read

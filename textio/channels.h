@@ -1,6 +1,8 @@
-// Numbered file channels: a file is opened on a channel number in one of four
+// Numbered file channels: a file is opened on a channel number in one of five
 // modes, then written, read field by field (field_reader.h), tested for its
-// end and closed. Files are held without sharing while a channel is open.
+// end and closed. While a channel is open its file is held as createFile
+// holds it: opened only to read, it may be read by others too; opened to
+// write, by nobody.
 #ifndef HWSDUP_TEXTIO_CHANNELS_H
 #define HWSDUP_TEXTIO_CHANNELS_H
 
@@ -22,6 +24,9 @@ enum OpenMode : std::int32_t {
 
 constexpr std::int32_t kFirstChannel = 1;
 constexpr std::int32_t kLastChannel = 256;
+// Every step of a run reads on channel 1 and writes on channel 2.
+constexpr std::int32_t kInputChannel = 1;
+constexpr std::int32_t kOutputChannel = 2;
 // What a channel holds of a file at most: as much read ahead, and as much
 // written and not yet handed to the system. A longer write goes straight
 // through.

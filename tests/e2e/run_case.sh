@@ -7,6 +7,9 @@
 # The case file is sourced in a scratch folder that is also the working
 # folder of the tool; it calls the helpers below.
 set -uo pipefail
+# `msg ... | expect_output` must count its failures in this shell, not in a
+# subshell of the pipe.
+shopt -s lastpipe
 case_file=$1
 exe=$2
 runner=${3:-}
@@ -14,7 +17,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/hwsdup-e2e.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+# What a case mounted is unmounted before the scratch folder goes.
+cleanups=()
+trap 'for c in "${cleanups[@]}"; do eval "$c"; done; cd /; rm -rf "$scratch"' EXIT
 cd "$scratch"
 failures=0
 checks=0
@@ -36,9 +41,34 @@ tool_path() {
   fi
 }
 
-# Lays out the example workspace in the scratch folder; sets $workspace.
+# Lays out the example workspace in the scratch folder, or in its folder
+# $1; sets $workspace.
 make_example() {
-  workspace=$(python3 "$root/scripts/make-example.py" "$scratch" "$mode")
+  workspace=$(python3 "$root/scripts/make-example.py" "$scratch/${1:-}" "$mode")
+}
+
+# A case that cannot be set up here (it needs root for a mount) ends as
+# skipped, with exit code 77.
+skip_case() {
+  echo "$(basename "$case_file") ($mode): skipped: $*"
+  exit 77
+}
+
+# mount_read_only FOLDER: the folder becomes read-only for everyone, root
+# included, until the case ends. Fails where mounting is not allowed.
+mount_read_only() {
+  [ "$(id -u)" = 0 ] || return 1
+  mount --bind "$1" "$1" 2>/dev/null || return 1
+  cleanups+=("umount '$scratch/$1' 2>/dev/null")
+  mount -o remount,bind,ro "$1" 2>/dev/null
+}
+
+# mount_small FOLDER KIB: an empty file system of that size on the folder,
+# until the case ends, so that writes into it run out of room.
+mount_small() {
+  [ "$(id -u)" = 0 ] || return 1
+  mount -t tmpfs -o "size=${2}k" hwsdup-e2e "$1" 2>/dev/null || return 1
+  cleanups+=("umount '$scratch/$1' 2>/dev/null")
 }
 
 # Runs the tool with the given answers (bytes, as printf takes them).
@@ -74,6 +104,27 @@ expect_output() {
   local want="$scratch/.want.$RANDOM"
   cat >"$want"
   expect_bytes "console output" "$want" "$out"
+}
+
+# expect_output_with_reasons: the same, but a line "@REASON@" stands for
+# one line of the system's own text (its language is the system's), which
+# must not be empty.
+expect_output_with_reasons() {
+  local want="$scratch/.want.$RANDOM"
+  cat >"$want"
+  checks=$((checks + 1))
+  if ! python3 - "$want" "$out" <<'PY'
+import re, sys
+want, got = (open(p, "rb").read() for p in sys.argv[1:3])
+pattern = b"".join(b"[^\r\n]+" if part == b"@REASON@" else re.escape(part)
+                   for part in re.split(b"(@REASON@)", want))
+sys.exit(0 if re.fullmatch(pattern, got, re.S) else 1)
+PY
+  then
+    fail "console output differs"
+    echo "expected:"; od -An -c -v "$want" | head -40
+    echo "actual:"; od -An -c -v "$out" | head -40
+  fi
 }
 
 expect_code() {

@@ -1,6 +1,8 @@
 #include "tests/support/fault_injection.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hwsdup {
@@ -18,14 +20,31 @@ std::vector<std::string> pathsOfFailure;
 // The path each open file handle was opened with.
 std::map<SysHandle, std::string> openedPaths;
 bool noting = false;  // while a failing call's paths are noted
+// The error the last failed call left, while it was one this plan failed.
+std::uint32_t injectedError = 0;
 
 enum class Verdict { Pass, Fail, ShortWrite };
 
+template <class T>
+bool isPlannedPath(T) {
+  return false;
+}
+bool isPlannedPath(const char* path) { return plan.path == path; }
+bool isPlannedPath(SysHandle handle) {
+  auto opened = openedPaths.find(handle);
+  return opened != openedPaths.end() && opened->second == plan.path;
+}
+template <class... Args>
+bool onPlannedPath(Args... args) {
+  return plan.path.empty() || (isPlannedPath(args) || ...);
+}
+
 // Counts one call and says what it is to do.
-Verdict decide(const char* name) {
+Verdict decide(const char* name, bool onPath = true) {
   ++callCount;
   ++callsByName[name];
   if (!plan.callName.empty() && plan.callName != name) return Verdict::Pass;
+  if (!onPath) return Verdict::Pass;
   ++matchingCount;
   // Persisting, the entry that failed first goes on failing.
   bool hit = plan.failAt > 0 && (matchingCount == plan.failAt ||
@@ -33,6 +52,7 @@ Verdict decide(const char* name) {
   if (!hit) return Verdict::Pass;
   noting = true;
   if (failedName.empty()) failedName = name;
+  injectedError = plan.error != 0 ? plan.error : plausibleError(name);
   switch (plan.action) {
     case FaultAction::Kill:
 #ifdef SIGKILL
@@ -88,7 +108,11 @@ namespace wrapped {
 
 #define HWSDUP_WRAP_Fallible(result, name, parameters, arguments, failure) \
   result name parameters {                                                  \
-    if (decide(#name) == Verdict::Pass) return inner.name arguments;        \
+    if (decide(#name, onPlannedPath arguments) == Verdict::Pass) {          \
+      result passed = inner.name arguments;                                 \
+      if (passed == failure) injectedError = 0;                             \
+      return passed;                                                        \
+    }                                                                       \
     noteFirstHandle arguments;                                              \
     notePaths arguments;                                                    \
     noting = false;                                                         \
@@ -115,7 +139,7 @@ SysHandle createFileNoted(const char* path, std::uint32_t access, std::uint32_t 
 using WriteCall = bool (*)(SysHandle, const void*, std::uint32_t, std::uint32_t*);
 bool writeWithShortWrites(const char* name, WriteCall write, SysHandle handle,
                           const void* data, std::uint32_t count, std::uint32_t* done) {
-  switch (decide(name)) {
+  switch (decide(name, onPlannedPath(handle))) {
     case Verdict::Pass:
       return write(handle, data, count, done);
     case Verdict::ShortWrite:
@@ -142,7 +166,8 @@ bool writeConsoleWithShortWrites(SysHandle handle, const void* data, std::uint32
 // A wait that reports failure: the copy process is reaped all the same, so
 // that it cannot go on writing behind a test's back.
 bool waitForProcessThatReaps(SysHandle process, std::uint32_t* exitStatus) {
-  if (decide("waitForProcess") == Verdict::Pass) return inner.waitForProcess(process, exitStatus);
+  if (decide("waitForProcess", plan.path.empty()) == Verdict::Pass)
+    return inner.waitForProcess(process, exitStatus);
   inner.waitForProcess(process, exitStatus);
   noting = false;
   *exitStatus = 0;
@@ -151,7 +176,7 @@ bool waitForProcessThatReaps(SysHandle process, std::uint32_t* exitStatus) {
 
 // A close that reports failure has still given the handle up.
 bool closeHandleThatReleases(SysHandle handle) {
-  bool failing = decide("closeHandle") != Verdict::Pass;
+  bool failing = decide("closeHandle", onPlannedPath(handle)) != Verdict::Pass;
   if (failing) noteHandle(handle);
   noting = false;
   openedPaths.erase(handle);
@@ -159,13 +184,52 @@ bool closeHandleThatReleases(SysHandle handle) {
   return closed && !failing;
 }
 
+// The error of a failed call is the injected one while the plan failed it.
+std::uint32_t lastSystemErrorOfPlan() {
+  return injectedError != 0 ? injectedError : inner.lastSystemError();
+}
+
 }  // namespace wrapped
+
+bool isEntryName(const std::string& name) {
+  for (int i = 0; i < kSystemCallCount; ++i)
+    if (name == kSystemCallNames[i]) return true;
+  return false;
+}
+
 }  // namespace
+
+#ifdef _WIN32
+const std::uint32_t kAccessDenied = 5;        // ERROR_ACCESS_DENIED
+const std::uint32_t kSharingViolation = 32;   // ERROR_SHARING_VIOLATION
+const std::uint32_t kDiskFull = 112;          // ERROR_DISK_FULL
+const std::uint32_t kReadFault = 30;          // ERROR_READ_FAULT
+const std::uint32_t kFileNotFound = 2;        // ERROR_FILE_NOT_FOUND
+#else
+const std::uint32_t kAccessDenied = EACCES;
+const std::uint32_t kSharingViolation = EBUSY;  // as the POSIX backend's sharing
+const std::uint32_t kDiskFull = ENOSPC;
+const std::uint32_t kReadFault = EIO;
+const std::uint32_t kFileNotFound = ENOENT;
+#endif
+
+std::uint32_t plausibleError(const std::string& callName) {
+  for (const char* writing : {"writeFile", "writeConsole", "flushFile", "closeHandle"})
+    if (callName == writing) return kDiskFull;
+  for (const char* reading : {"readFile", "readConsole", "setFilePointer", "getFileSize"})
+    if (callName == reading) return kReadFault;
+  return kAccessDenied;
+}
 
 void injectFault(const FaultPlan& wanted) {
   SystemCalls& live = sys();
   inner = live;
+  if (!wanted.callName.empty() && !isEntryName(wanted.callName)) {
+    std::fprintf(stderr, "fault plan: no system call is named %s\n", wanted.callName.c_str());
+    std::abort();
+  }
   plan = wanted;
+  injectedError = 0;
   callCount = 0;
   matchingCount = 0;
   callsByName.clear();
@@ -187,6 +251,7 @@ void injectFault(const FaultPlan& wanted) {
   live.writeConsole = wrapped::writeConsoleWithShortWrites;
   live.closeHandle = wrapped::closeHandleThatReleases;
   live.waitForProcess = wrapped::waitForProcessThatReaps;
+  live.lastSystemError = wrapped::lastSystemErrorOfPlan;
 }
 
 void injectFault(long failAt, FaultAction action) {

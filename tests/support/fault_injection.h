@@ -4,6 +4,7 @@
 #ifndef HWSDUP_TESTS_SUPPORT_FAULT_INJECTION_H
 #define HWSDUP_TESTS_SUPPORT_FAULT_INJECTION_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,10 +28,29 @@ struct FaultPlan {
   FaultAction action = FaultAction::Fail;
   // The entry that failed at failAt fails on every later call too.
   bool persist = false;
+  // When set, only calls on this path count: calls with it as an argument,
+  // or on a handle opened with it.
+  std::string path;
+  // The error a failed call leaves (lastSystemError); 0 for the one the
+  // real call would most likely give (plausibleError).
+  std::uint32_t error = 0;
 };
 
+// Errors as this system numbers them (Win32 error codes, errno natively).
+extern const std::uint32_t kAccessDenied;
+extern const std::uint32_t kSharingViolation;
+extern const std::uint32_t kDiskFull;
+extern const std::uint32_t kReadFault;
+extern const std::uint32_t kFileNotFound;
+// The error a failing call of the entry would most likely give: a full
+// disk for a write, flush or close, a read fault for a read, access denied
+// for the rest.
+std::uint32_t plausibleError(const std::string& callName);
+
 // Wraps the entries of the live table as they stand: from now on calls are
-// counted and fail as planned. Putting the table back is the caller's part.
+// counted and fail as planned, each leaving its error for lastSystemError.
+// A call name that is no entry of the table stops the test program.
+// Putting the table back is the caller's part.
 void injectFault(const FaultPlan& plan);
 void injectFault(long failAt, FaultAction action = FaultAction::Fail);
 

@@ -1,0 +1,45 @@
+#include "app/phase_failure.h"
+
+#include "platform/platform.h"
+#include "text/messages.h"
+#include "text/number_format.h"
+
+namespace hwsdup {
+
+bool fail(const ByteString& path, Failure* failure) {
+  failure->reason = systemErrorReason(sys().lastSystemError());
+  failure->path = path;
+  return false;
+}
+
+bool fail(const ByteString& path, const ByteString& reason, Failure* failure) {
+  failure->path = path;
+  failure->reason = reason;
+  return false;
+}
+
+bool fail(Phase phase, const ByteString& path, PhaseFailure* failure) {
+  failure->phase = phase;
+  return fail(path, failure);
+}
+
+bool fail(Phase phase, const ByteString& path, const ByteString& reason,
+          PhaseFailure* failure) {
+  failure->phase = phase;
+  return fail(path, reason, failure);
+}
+
+ByteString systemErrorReason(std::uint32_t error) {
+  return error == 0 ? ByteString() : ByteString(sys().systemErrorText(error));
+}
+
+ByteString pathTooLongReason(const ByteString& limit) {
+  return kReasonTooLongHead + limit + kReasonTooLongTail;
+}
+
+ByteString copyExitReason(std::uint32_t exitStatus) {
+  return kReasonCopyExitHead + numberToText(static_cast<double>(exitStatus)) +
+         kReasonCopyExitTail;
+}
+
+}  // namespace hwsdup
