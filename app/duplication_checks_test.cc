@@ -122,7 +122,9 @@ TEST(DuplicationChecks, APathOf259CharactersIsMadeAndOneOf260IsRefused) {
         continue;
       }
       EXPECT_EQ(kExitFailed, outcome.exitCode);
-      EXPECT_TRUE(endsWith(outcome.output, copied + "\r\n" + kCopyFailed + "\r\n")) << outcome.output;
+      EXPECT_TRUE(endsWith(outcome.output, copied + "\r\n" + kReasonTooLongHead + "259" +
+                                               kReasonTooLongTail + "\r\n" + kCopyFailed + "\r\n"))
+          << outcome.output;
       EXPECT_FALSE(testing_support::pathExists(folder + newName));
       EXPECT_BYTES(workspace, testing_support::readFileBytes(folder + "ws01.hws"));
     }

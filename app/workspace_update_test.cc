@@ -107,7 +107,7 @@ TEST_F(WorkspaceUpdateTest, TheListingThenShowsTheNewProjectLastInItsSection) {
     ASSERT_TRUE(listWorkspaceProjects());
     const std::string listed = console.output();
     const int count = run.projectCount;
-    ASSERT_TRUE(updateWorkspaceFile(&failedPath)) << failedPath;
+    ASSERT_TRUE(updateWorkspaceFile(&failure)) << failure.path;
     console.clearOutput();
     run.projectSectionNumber = 0;
     ASSERT_TRUE(listWorkspaceProjects());

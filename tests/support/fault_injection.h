@@ -30,7 +30,7 @@ struct FaultPlan {
   bool persist = false;
   // When set, only calls on this path count: calls with it as an argument,
   // or on a handle opened with it.
-  std::string path;
+  std::string path = {};
   // The error a failed call leaves (lastSystemError); 0 for the one the
   // real call would most likely give (plausibleError).
   std::uint32_t error = 0;
