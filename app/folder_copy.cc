@@ -46,14 +46,6 @@ CopyRun runShellOpen(const ByteString& file) {
   return CopyRun::Failed;
 }
 
-// A copied file is written by another process, which does not flush it:
-// the run does, before the workspace can list the copy.
-bool flushCopiedFile(const ByteString& path) {
-  bool flushed = openChannel(path, kReadWrite, kOutputChannel) &&
-                 flushChannel(kOutputChannel);
-  return closeChannel(kOutputChannel) && flushed;
-}
-
 bool fail(const ByteString& path, ByteString* failedPath) {
   *failedPath = path;
   return false;
@@ -131,10 +123,17 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   if (copy == CopyRun::NotStarted || !removed) return fail(batchFile, failedPath);
   if (copy == CopyRun::Failed || !folderCopyComplete(*copied, to))
     return fail(to, failedPath);
+  // The copied files are written by another process, which does not flush
+  // them: the run does, before the workspace can list the copy, all in one
+  // call. The new project file is left out: the rewrite replaces it and
+  // flushes it then, so its copied bytes need not reach the medium first.
+  std::vector<ByteString> toFlush;
   for (const FolderEntry& file : *copied) {
     ByteString path = copiedFilePath(to, file.name);
-    if (!flushCopiedFile(path)) return fail(path, failedPath);
+    if (path != run.newProjectFile) toFlush.push_back(path);
   }
+  std::size_t failedAt = 0;
+  if (!sys().flushFiles(toFlush, &failedAt)) return fail(toFlush[failedAt], failedPath);
   return true;
 }
 

@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::int32_t kWorkspaceChannel = kInputChannel;
 constexpr std::int32_t kTempChannel = kOutputChannel;
-// The backup draft is flushed on a channel of its own while the lock is
-// held on the output channel.
-constexpr std::int32_t kDraftChannel = 3;
+constexpr std::uint32_t kReplaceDurably = kMoveReplaceExisting | kMoveWriteThrough;
 
 bool fail(const ByteString& path, ByteString* failedPath) {
   *failedPath = path;
@@ -44,12 +42,13 @@ bool refreshBackup(ByteString* failedPath) {
   std::uint32_t size = fileSizeOf(run.workspacePath);
   bool complete = size != kInvalidFilePosition;
   const ByteString* failed = complete ? &run.backupDraftPath : &run.workspacePath;
+  std::size_t failedAt = 0;
   complete = complete && size == fileSizeOf(run.backupDraftPath) &&
-             openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
-             flushChannel(kDraftChannel);
-  complete = closeChannel(kDraftChannel) && complete;
+             sys().flushFiles({run.backupDraftPath}, &failedAt);
   if (complete) {
-    if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str())) return true;
+    if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str(),
+                              kReplaceDurably))
+      return true;
     failed = &run.backupPath;
   }
   removeWorkingFile(run.backupDraftPath);
@@ -94,7 +93,13 @@ bool writeNewWorkspace(ByteString* failedPath) {
 // again for a while, as for a lock file.
 bool replaceWorkspace() {
   for (int step = 0;; ++step) {
-    if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str())) return true;
+    if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str(),
+                              kReplaceDurably))
+      return true;
+    // A move that took place but could not make its new name durable: the
+    // workspace lists the copy now, and taking the copy back would leave it
+    // listing a missing folder.
+    if (sys().pathKind(run.tempCopyPath.c_str()) == PathKind::Missing) return true;
     if (step == kLockWaitSteps || sys().isReadOnly(run.workspacePath.c_str())) return false;
     sys().sleep(kLockWaitStep);
   }

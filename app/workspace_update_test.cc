@@ -130,10 +130,17 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
            return true;
          };
        }, &RunState::backupDraftPath},
+      {"backup flush", [](SystemCalls& c) {
+         c.flushFiles = [](const std::vector<std::string>&, std::size_t* failedAt) {
+           *failedAt = 0;
+           return false;
+         };
+       }, &RunState::backupDraftPath},
+      {"move", [](SystemCalls& c) {
+         c.moveFileReplace = [](const char*, const char*, std::uint32_t) { return false; };
+       }, &RunState::backupPath},
       {"flush", [](SystemCalls& c) { c.flushFile = [](SysHandle) { return false; }; },
-       &RunState::backupDraftPath},
-      {"move", [](SystemCalls& c) { c.moveFileReplace = [](const char*, const char*) { return false; }; },
-       &RunState::backupPath},
+       &RunState::tempCopyPath},
       {"write", [](SystemCalls& c) {
          c.writeFile = [](SysHandle, const void*, std::uint32_t, std::uint32_t* done) {
            *done = 0;
@@ -169,6 +176,23 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
     EXPECT_FALSE(folder.exists("tmp.txt")) << fault.name;
     EXPECT_FALSE(folder.exists("ws01.hws.bak.new")) << fault.name;
   }
+}
+
+// Both replacements (the backup, then the workspace) are written through:
+// each returns only once the new name is on the medium.
+std::vector<std::uint32_t> moveFlags;
+bool recordMoveFlags(const char* from, const char* to, std::uint32_t flags) {
+  moveFlags.push_back(flags);
+  return nativeSystemCalls().moveFileReplace(from, to, flags);
+}
+
+TEST_F(WorkspaceUpdateTest, EachReplacementIsWrittenThrough) {
+  folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
+  moveFlags.clear();
+  sys().moveFileReplace = recordMoveFlags;
+  ASSERT_TRUE(updateWorkspaceFile(&failedPath)) << failedPath;
+  const std::uint32_t durably = kMoveReplaceExisting | kMoveWriteThrough;
+  EXPECT_EQ(std::vector<std::uint32_t>({durably, durably}), moveFlags);
 }
 
 TEST_F(WorkspaceUpdateTest, AWorkspaceThatIsAFolderIsNotUpdated) {
