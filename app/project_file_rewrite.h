@@ -3,7 +3,10 @@
 #ifndef HWSDUP_APP_PROJECT_FILE_REWRITE_H
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
+#include <vector>
+
 #include "app/run_state.h"
+#include "textio/line_copy.h"
 
 namespace hwsdup {
 
@@ -36,6 +39,12 @@ void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
 
 // One field with the quoted name replaced once and the folder everywhere.
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
+
+// The marks with which the rewrite copies the lines (textio/line_copy.h):
+// references that stand apart are replaced where they stand, in the whole
+// line at once; a line they do not suit goes to the edit, which applies
+// replaceProjectReferences field by field. Both write the same.
+std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming);
 
 // Sets newProjectFile and writes it, on the medium. On failure names the
 // source project file when it could not be read, or the new one when it
