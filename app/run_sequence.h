@@ -7,10 +7,12 @@
 
 namespace hwsdup {
 
-// Exit codes: a run that ended as planned (also after a refused answer),
-// and one that could not do what it set out to do.
+// Exit codes: a run that ended as planned (also after a refused answer
+// when no argument was given), one that could not do what it set out to
+// do, and a refused answer or command line when arguments were given.
 constexpr std::uint32_t kExitDone = 0;
 constexpr std::uint32_t kExitFailed = 1;
+constexpr std::uint32_t kExitRefused = 2;
 
 // Ends the process; every way out of a run comes here.
 [[noreturn]] void endProgram(std::uint32_t exitCode);

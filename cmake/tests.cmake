@@ -107,6 +107,21 @@ if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN
     endif()
   endforeach()
 
+  # The command lines users give the executable. A Windows exe is started
+  # by a launcher with the exact line, as Explorer or cmd would send it.
+  if(WIN32)
+    add_executable(hwsdup_launch tests/launch/launch_win32.cc)
+    set(command_line_runner "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:hwsdup_launch>)
+  else()
+    set(command_line_runner "")
+  endif()
+  add_test(NAME e2e.command_lines
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/command_lines.py
+            ${hwsdup_exe} ${command_line_runner})
+  if(wine_properties)
+    set_tests_properties(e2e.command_lines ${wine_properties})
+  endif()
+
   # Eight runs of the real executable at once on one workspace, in four
   # cases, ten rounds each.
   add_test(NAME concurrency.eight_runs_at_once

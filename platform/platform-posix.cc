@@ -186,6 +186,11 @@ int runCopyBatch(const std::string& batchPath) {
   return status;
 }
 
+std::vector<std::string>& programArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
 }  // namespace
 
 namespace backend {
@@ -193,6 +198,16 @@ namespace backend {
 SysHandle getStdHandle(StdStream stream) {
   return stream == StdStream::Output ? STDOUT_FILENO : STDIN_FILENO;
 }
+
+bool commandLineArguments(std::vector<std::string>* arguments) {
+  *arguments = programArguments();
+  return true;
+}
+
+bool isConsole(SysHandle h) { return h >= 0 && ::isatty(static_cast<int>(h)) == 1; }
+
+// A terminal tells nothing of who else shows it.
+std::uint32_t consoleProcessCount() { return 0; }
 
 SysHandle createFile(const char* rawPath, std::uint32_t access,
                           std::uint32_t disposition) {
@@ -518,6 +533,30 @@ void charUpper(char* text) {
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
+// The letters of code page 932 that have an upper-case form there:
+// ASCII, and the double-byte full-width Latin, Greek and Cyrillic ones.
+void foldCase(char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead >= 'a' && lead <= 'z') text[i] = static_cast<char>(lead - 'a' + 'A');
+      continue;
+    }
+    if (!isCp932LeadByte(lead) || i + 1 == length) continue;
+    const unsigned char trail = static_cast<unsigned char>(text[++i]);
+    unsigned upper = 0;
+    if (lead == 0x82 && trail >= 0x81 && trail <= 0x9A) {
+      upper = 0x8260 + (trail - 0x81u);  // full-width a to z
+    } else if (lead == 0x83 && trail >= 0xBF && trail <= 0xD6) {
+      upper = 0x839F + (trail - 0xBFu);  // Greek alpha to omega
+    } else if (lead == 0x84 && trail >= 0x70 && trail <= 0x91 && trail != 0x7F) {
+      // Cyrillic: the lower-case run skips 0x7F, the upper-case one does not.
+      upper = 0x8440 + (trail - 0x70u) - (trail > 0x7F ? 1u : 0u);
+    }
+    if (upper != 0) text[i] = static_cast<char>(upper & 0xFF);
+  }
+}
+
 int formatInteger(char* out, const char* format, std::int32_t value) {
   // wsprintfA writes at most 1024 bytes.
   return std::snprintf(out, 1024, format, static_cast<int>(value));
@@ -526,6 +565,10 @@ int formatInteger(char* out, const char* format, std::int32_t value) {
 bool isLeadByte(unsigned char byte) { return isCp932LeadByte(byte); }
 
 }  // namespace backend
+
+void rememberProgramArguments(int argc, char** argv) {
+  programArguments().assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
 
 const SystemCalls& nativeSystemCalls() {
   static const SystemCalls calls = {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)};

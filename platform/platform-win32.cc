@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cwchar>
 #include <string>
 
 namespace hwsdup {
@@ -80,7 +81,7 @@ DWORD WINAPI flushFromQueue(LPVOID parameter) {
   return 0;
 }
 
-bool isConsole(HANDLE handle) {
+bool isConsoleHandle(HANDLE handle) {
   DWORD mode = 0;
   return GetConsoleMode(handle, &mode) != FALSE;
 }
@@ -104,6 +105,38 @@ SysHandle createFile(const char* path, std::uint32_t access,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+bool commandLineArguments(std::vector<std::string>* arguments) {
+  arguments->clear();
+  int count = 0;
+  LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!split) return false;
+  bool converted = true;
+  // The first is the program's own name.
+  for (int i = 1; i < count && converted; ++i) {
+    const int length = static_cast<int>(std::wcslen(split[i]));
+    std::string bytes(static_cast<std::size_t>(length) * 2 + 1, '\0');
+    // No best fit, as for typed answers: a character that code page 932
+    // lacks must not become a look-alike.
+    int made = length == 0 ? 0
+                           : WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, split[i],
+                                                 length, &bytes[0], static_cast<int>(bytes.size()),
+                                                 kLostCharacter, nullptr);
+    converted = length == 0 || made > 0;
+    bytes.resize(static_cast<std::size_t>(made));
+    arguments->push_back(bytes);
+  }
+  LocalFree(split);
+  if (!converted) arguments->clear();
+  return converted;
+}
+
+bool isConsole(SysHandle h) { return isConsoleHandle(toHandle(h)); }
+
+std::uint32_t consoleProcessCount() {
+  DWORD processes[4];
+  return GetConsoleProcessList(processes, 4);
+}
+
 bool readFile(SysHandle h, void* buffer, std::uint32_t count,
                  std::uint32_t* done) {
   DWORD got = 0;
@@ -120,7 +153,7 @@ bool writeConsole(SysHandle h, const void* text, std::uint32_t count,
                   std::uint32_t* done) {
   *done = 0;
   HANDLE handle = toHandle(h);
-  if (!isConsole(handle)) return writeFile(h, text, count, done);
+  if (!isConsoleHandle(handle)) return writeFile(h, text, count, done);
   if (count == 0) return true;
   if (count > 0x3FFFFFFFu) return false;
   const char* bytes = static_cast<const char*>(text);
@@ -151,7 +184,7 @@ bool readConsole(SysHandle h, void* buffer, std::uint32_t count,
                  std::uint32_t* done) {
   *done = 0;
   HANDLE handle = toHandle(h);
-  if (!isConsole(handle)) return readFile(h, buffer, count, done);
+  if (!isConsoleHandle(handle)) return readFile(h, buffer, count, done);
   // One UTF-16 unit becomes at most two bytes; what is not read now stays
   // in the console for the next read.
   const DWORD units = count / 2;
@@ -336,6 +369,39 @@ int compareString(const char* left, int leftLength, const char* right,
 
 void charUpper(char* text) { CharUpperA(text); }
 
+void foldCase(char* text, std::size_t length) {
+  // The folded form of each double-byte character, looked up once: a long
+  // line is folded at the cost of a table read per character.
+  static std::uint16_t folded[0x10000];
+  for (std::size_t i = 0; i < length; ++i) {
+    const BYTE lead = static_cast<BYTE>(text[i]);
+    if (lead < 0x80) {
+      if (lead >= 'a' && lead <= 'z') text[i] = static_cast<char>(lead - 'a' + 'A');
+      continue;
+    }
+    if (!IsDBCSLeadByteEx(kTextCodePage, lead) || i + 1 == length) continue;
+    const std::uint16_t code =
+        static_cast<std::uint16_t>(lead << 8 | static_cast<BYTE>(text[i + 1]));
+    if (folded[code] == 0) {
+      folded[code] = code;
+      WCHAR wide[2];
+      if (MultiByteToWideChar(kTextCodePage, MB_ERR_INVALID_CHARS, text + i, 2, wide, 2) == 1) {
+        CharUpperBuffW(wide, 1);
+        char back[4];
+        BOOL lost = FALSE;
+        if (WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, wide, 1, back,
+                                sizeof back, nullptr, &lost) == 2 &&
+            !lost && IsDBCSLeadByteEx(kTextCodePage, static_cast<BYTE>(back[0])))
+          folded[code] = static_cast<std::uint16_t>(static_cast<BYTE>(back[0]) << 8 |
+                                                    static_cast<BYTE>(back[1]));
+      }
+    }
+    text[i] = static_cast<char>(folded[code] >> 8);
+    text[i + 1] = static_cast<char>(folded[code] & 0xFF);
+    ++i;
+  }
+}
+
 int formatInteger(char* out, const char* format, std::int32_t value) {
   return wsprintfA(out, format, static_cast<int>(value));
 }
@@ -343,6 +409,8 @@ int formatInteger(char* out, const char* format, std::int32_t value) {
 bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 }  // namespace backend
+
+void rememberProgramArguments(int, char**) {}
 
 const SystemCalls& nativeSystemCalls() {
   static const SystemCalls calls = {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)};

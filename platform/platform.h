@@ -58,6 +58,16 @@ struct FolderEntry {
 // the failure result is what a failed call returns.
 //
 // The notes on each call:
+// - commandLineArguments gives the arguments after the program's name, as
+//   code page 932 bytes. On Windows the command line is read as UTF-16 and
+//   split as the shell splits it (CommandLineToArgvW); a character that code
+//   page 932 lacks arrives as the control byte 0x1A, as in console input.
+//   Natively they are main's arguments, as given to
+//   rememberProgramArguments.
+// - isConsole: whether the handle is a console (a terminal natively), not
+//   a pipe or a file.
+// - consoleProcessCount: how many processes share this process's console
+//   (GetConsoleProcessList); 0 when that cannot be told.
 // - writeConsole and readConsole carry the tool's text, code page 932, to
 //   and from a standard handle. When the handle is a console they convert
 //   (WriteConsoleW, ReadConsoleW), so that the text reads right at any
@@ -92,12 +102,22 @@ struct FolderEntry {
 //   exit status and releases its handle. An invalid handle is a failure.
 // - compareString is CompareStringA with the system locale: 1, 2 or 3.
 // - charUpper is CharUpperA on a zero-terminated text, in place.
+// - foldCase upper-cases `length` bytes of code page 932 text in place, a
+//   character at a time, as the system folds names when it compares them
+//   (CharUpperBuffW). A character whose upper-case form is no code page 932
+//   character of the same byte length stays as it is, so the folded text
+//   keeps its length and its character boundaries: two texts are the same
+//   name when their folded bytes are equal.
 // - formatInteger is wsprintfA with one integer argument.
 // - isLeadByte: whether a byte starts a double-byte character in the ANSI
 //   code page.
 #define HWSDUP_SYSTEM_CALLS(X)                                                 \
   X(Fallible, SysHandle, getStdHandle, (StdStream stream), (stream),           \
     kInvalidHandle)                                                            \
+  X(Fallible, bool, commandLineArguments,                                      \
+    (std::vector<std::string>* arguments), (arguments), false)                 \
+  X(Fallible, bool, isConsole, (SysHandle handle), (handle), false)            \
+  X(Fallible, std::uint32_t, consoleProcessCount, (), (), 0)                   \
   X(Fallible, bool, writeConsole,                                              \
     (SysHandle handle, const void* text, std::uint32_t count,                  \
      std::uint32_t* done),                                                     \
@@ -154,6 +174,8 @@ struct FolderEntry {
     (const char* left, int leftLength, const char* right, int rightLength),    \
     (left, leftLength, right, rightLength), 0)                                 \
   X(Infallible, void, charUpper, (char* text), (text), void())                 \
+  X(Infallible, void, foldCase, (char* text, std::size_t length),              \
+    (text, length), void())                                                    \
   X(Infallible, int, formatInteger,                                            \
     (char* out, const char* format, std::int32_t value),                       \
     (out, format, value), 0)                                                   \
@@ -169,6 +191,11 @@ struct SystemCalls {
 // The names of the entries, in the order of the list, and their count.
 extern const char* const kSystemCallNames[];
 extern const int kSystemCallCount;
+
+// Natively, main hands its arguments to the backend here before anything
+// else; on Windows the backend reads the command line itself and ignores
+// them.
+void rememberProgramArguments(int argc, char** argv);
 
 // The table every call goes through.
 SystemCalls& sys();

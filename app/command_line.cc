@@ -1,0 +1,24 @@
+#include "app/command_line.h"
+
+namespace hwsdup {
+
+CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
+  CommandLine line;
+  for (const ByteString& argument : arguments) {
+    if (argument == "/?" || argument == "-h" || argument == "--help") {
+      line.request = CommandLineRequest::Usage;
+      return line;
+    }
+    if (argument == "--version") {
+      line.request = CommandLineRequest::Version;
+      return line;
+    }
+  }
+  line.answers = arguments;
+  if (line.answers.size() > kMostAnswers) line.request = CommandLineRequest::TooManyAnswers;
+  return line;
+}
+
+ByteString versionLine() { return ByteString("hwsdup ") + HWSDUP_VERSION; }
+
+}  // namespace hwsdup

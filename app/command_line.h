@@ -1,0 +1,38 @@
+// What the command line asks of a run: answers to the dialogue's questions
+// (hwsdup.exe [WORKSPACE [PROJECT [NEWNAME]]], as a workspace dropped on
+// the exe or a batch file gives them), the usage, or the version.
+#ifndef HWSDUP_APP_COMMAND_LINE_H
+#define HWSDUP_APP_COMMAND_LINE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "text/byte_string.h"
+
+namespace hwsdup {
+
+// The dialogue has three questions; each argument answers one, in order.
+constexpr std::size_t kMostAnswers = 3;
+
+enum class CommandLineRequest {
+  Dialogue,        // the dialogue, with `answers` for its first questions
+  Usage,           // /?, -h or --help
+  Version,         // --version
+  TooManyAnswers,  // more arguments than questions: the usage, as a refusal
+};
+
+struct CommandLine {
+  CommandLineRequest request = CommandLineRequest::Dialogue;
+  std::vector<ByteString> answers;
+};
+
+// Only the options themselves are options: any other argument is an
+// answer, also one that starts with "-" or "/".
+CommandLine readCommandLine(const std::vector<ByteString>& arguments);
+
+// The version line that --version prints after the title.
+ByteString versionLine();
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_APP_COMMAND_LINE_H

@@ -1,0 +1,199 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_sequence.h"
+#include "app/run_state.h"
+#include "tests/support/small_workspace.h"
+#include "tests/support/test_support.h"
+#include "text/messages.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::RunOutcome;
+using testing_support::runDialogueWith;
+using testing_support::SmallWorkspace;
+using Sleeps = std::vector<std::uint32_t>;
+
+std::string line(const std::string& text) { return text + "\r\n"; }
+
+TEST(ReadCommandLine, OptionsAnywhereOtherwiseAnswers) {
+  using R = CommandLineRequest;
+  const struct {
+    std::vector<ByteString> arguments;
+    CommandLineRequest request;
+  } cases[] = {
+      {{}, R::Dialogue},
+      {{"ws01.hws"}, R::Dialogue},
+      {{"ws01.hws", "1", "drive"}, R::Dialogue},
+      // Only the options themselves: anything else starting with - or / is
+      // an answer.
+      {{"-drive", "/x", "--helpme"}, R::Dialogue},
+      {{"/?"}, R::Usage},
+      {{"ws01.hws", "-h"}, R::Usage},
+      {{"--help", "a", "b", "c", "d"}, R::Usage},
+      {{"--version"}, R::Version},
+      {{"a", "b", "c", "d"}, R::TooManyAnswers},
+  };
+  for (const auto& c : cases) {
+    CommandLine line = readCommandLine(c.arguments);
+    EXPECT_EQ(c.request, line.request) << ::testing::PrintToString(c.arguments);
+    if (c.request == R::Dialogue) {
+      EXPECT_EQ(c.arguments, line.answers);
+    }
+  }
+}
+
+// What the fake command line and console report during a run.
+std::vector<std::string> givenArguments;
+bool outputIsConsole = false;
+std::uint32_t sharingProcesses = 0;
+
+class ArgumentsTest : public ::testing::Test {
+ protected:
+  RunOutcome runIn(const SmallWorkspace& workspace, std::vector<std::string> arguments,
+                   const std::string& input = "") {
+    givenArguments = std::move(arguments);
+    return runDialogueWith(input, workspace.work.path(), [] {
+      sys().commandLineArguments = [](std::vector<std::string>* out) {
+        *out = givenArguments;
+        return true;
+      };
+      sys().isConsole = [](SysHandle) { return outputIsConsole; };
+      sys().consoleProcessCount = [] { return sharingProcesses; };
+    });
+  }
+  RunOutcome runWith(std::vector<std::string> arguments, const std::string& input = "") {
+    return runIn(ws, std::move(arguments), input);
+  }
+  void SetUp() override {
+    outputIsConsole = false;
+    sharingProcesses = 0;
+  }
+  std::string listed() const { return "1 : motor\r\n2 : sensor\r\n3 : comm\r\n"; }
+  std::string upToNumber() const {
+    return line(kTitle) + kAskWorkspace + line(ws.workspacePath()) + listed() + kAskSourceNumber;
+  }
+
+  SmallWorkspace ws;
+};
+
+TEST_F(ArgumentsTest, EachArgumentAnswersItsQuestionAsIfTyped) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input, source;
+  } cases[] = {
+      {{"1", "drive"}, "", "motor"},
+      // By name, in any letter case, as Windows compares names.
+      {{"SENSOR", "drive"}, "", "sensor"},
+      // Questions without an argument are asked; standard input has them.
+      {{}, "3\r\ndrive\r\n", "comm"},
+  };
+  for (const auto& c : cases) {
+    SmallWorkspace fresh;
+    std::vector<std::string> arguments = {fresh.workspacePath()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    RunOutcome outcome = runIn(fresh, arguments, c.input);
+    // A typed answer is not echoed by the fake console; an argument is.
+    std::string answers = c.input.empty() ? line(c.arguments[0]) + kAskNewName + line("drive")
+                                          : kAskNewName;
+    EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(fresh.workspacePath()) + listed() +
+                     kAskSourceNumber + answers + c.source + kCopyJoin + "drive" +
+                     line(kCopySuffix) + line(kHeaderCopy) + line(kHeaderProjectFile) +
+                     line(kHeaderWorkspace) + line(kFinished),
+                 outcome.output)
+        << c.source;
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    EXPECT_TRUE(fresh.folder.exists("drive"));
+  }
+}
+
+TEST_F(ArgumentsTest, RefusalsEndWithExitCodeTwo) {
+  const std::string ws01 = ws.workspacePath();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+  } cases[] = {
+      // A comma is part of the answer: no second asking.
+      {{"a,b"}, line(kTitle) + kAskWorkspace + line("a,b") + line(kRefuseWorkspace)},
+      {{ws01, "4", "drive"}, upToNumber() + line("4") + line(kRefuseNumber)},
+      {{ws01, "motor2", "drive"}, upToNumber() + line("motor2") + line(kRefuseNumber)},
+      {{ws01, "2", "sensor"}, upToNumber() + line("2") + kAskNewName + line("sensor") +
+                                  line(kNameInUse)},
+      {{ws01, "2", "ab"}, upToNumber() + line("2") + kAskNewName + line("ab") +
+                              line(kRefuseShortName)},
+      // A character that code page 932 lacks arrives as 0x1A.
+      {{ws01, "2", "dri\x1Ave"}, upToNumber() + line("2") + kAskNewName + line("dri\x1Ave") +
+                                     line(kBadCharacters)},
+  };
+  for (const auto& c : cases) {
+    RunOutcome outcome = runWith(c.arguments);
+    EXPECT_BYTES(c.output, outcome.output);
+    EXPECT_EQ(kExitRefused, outcome.exitCode);
+    EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  }
+}
+
+TEST_F(ArgumentsTest, AFailureKeepsExitCodeOne) {
+  RunOutcome outcome = runWith({ws.folder.file("none.hws"), "1", "drive"});
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(ws.folder.file("none.hws")) +
+                   line(ws.folder.file("none.hws")) + line(kWorkspaceMissing),
+               outcome.output);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+}
+
+// The closing pause goes only when all three answers came from the command
+// line and nobody reads the window once the tool ends.
+TEST_F(ArgumentsTest, TheClosingPauseStaysWhereSomeoneReadsTheWindow) {
+  const struct {
+    bool allAnswers, console;
+    std::uint32_t processes;
+    Sleeps sleeps;
+  } cases[] = {
+      {true, false, 0, {}},       // a pipe or a file
+      {true, true, 2, {}},        // the console of cmd or a batch file
+      {true, true, 1, {2000}},    // a console of its own: a dropped file
+      {true, true, 0, {2000}},    // cannot be told
+      {false, false, 0, {2000}},  // the new name was typed
+  };
+  for (const auto& c : cases) {
+    outputIsConsole = c.console;
+    sharingProcesses = c.processes;
+    std::vector<std::string> arguments = {ws.workspacePath(), "1"};
+    if (c.allAnswers) arguments.push_back("sensor");
+    RunOutcome outcome = runWith(arguments, c.allAnswers ? "" : "sensor\r\n");
+    EXPECT_EQ(kExitRefused, outcome.exitCode);
+    EXPECT_EQ(c.sleeps, outcome.sleeps) << c.allAnswers << c.console << c.processes;
+  }
+}
+
+TEST_F(ArgumentsTest, UsageAndVersion) {
+  const std::string usage = line(kUsageSynopsis) + line(kUsageWorkspace) +
+                            line(kUsageProject) + line(kUsageNewName) + line(kUsageAsked) +
+                            line(kUsageHelp) + line(kUsageVersion) + line(kUsageExitCodes);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+    std::uint32_t exitCode;
+  } cases[] = {
+      {{"/?"}, usage, kExitDone},
+      {{"a", "b", "c", "d"}, usage, kExitRefused},
+      {{"--version"}, line(kTitle) + line("hwsdup 2.0.0"), kExitDone},
+  };
+  for (const auto& c : cases) {
+    RunOutcome outcome = runWith(c.arguments);
+    EXPECT_BYTES(c.output, outcome.output);
+    EXPECT_EQ(c.exitCode, outcome.exitCode);
+    EXPECT_EQ(Sleeps{}, outcome.sleeps);
+  }
+  outputIsConsole = true;
+  sharingProcesses = 1;
+  EXPECT_EQ(Sleeps{3000}, runWith({"--help"}).sleeps);
+}
+
+}  // namespace
+}  // namespace hwsdup

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Runs the real executable with the command lines its users give it: a
+workspace dropped on it, a batch file's answers, /? and --version. Each
+case checks the console output byte for byte, the exit code, and whether
+the closing pause came after the last line. Standard input is a pipe that
+is never written: a run that reads it would hang.
+
+usage: command_lines.py EXE [RUNNER LAUNCHER]
+Natively the arguments go to EXE as they are. For a Windows EXE, RUNNER is
+the build tree's wine-run and LAUNCHER the test launcher, which starts EXE
+with the exact command line, quotes and all, as Explorer or cmd sends it.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from message_table import texts as read_texts  # noqa: E402
+
+T = read_texts(os.path.join(ROOT, "text", "messages.inc"))
+CRLF = b"\r\n"
+USAGE = b"".join(T[name] + CRLF for name in (
+    "kUsageSynopsis", "kUsageWorkspace", "kUsageProject", "kUsageNewName", "kUsageAsked",
+    "kUsageHelp", "kUsageVersion", "kUsageExitCodes"))
+LISTED = b"1 : motor\r\n2 : sensor\r\n3 : comm\r\n"
+SOURCES = {b"1": b"motor", b"2": b"sensor", b"3": b"comm", b"MOTOR": b"motor"}
+PAUSE = 3.0
+
+exe = os.path.abspath(sys.argv[1])
+runner = sys.argv[2] if len(sys.argv) > 2 else ""
+launcher = sys.argv[3] if len(sys.argv) > 3 else ""
+windows = bool(runner)
+sep = b"\\" if windows else b"/"
+
+
+def tool_path(path):
+    """A POSIX path of the scratch folder as the tool names it, in code
+    page 932 bytes (Wine shows the Linux file system as drive Z:)."""
+    if windows:
+        return b"Z:" + os.fsencode(path).decode("utf-8").encode("cp932").replace(b"/", b"\\")
+    return os.fsencode(path)
+
+
+def disk_name(name):
+    """A folder name as it lies on the Linux disk: Wine keeps names in
+    UTF-8, the native build the tool's bytes."""
+    return name.encode("utf-8") if windows else name.encode("cp932")
+
+
+def lay_out_workspace(place):
+    """The example workspace in PLACE/ws01, its project paths made absolute;
+    gives the workspace path as the tool names it."""
+    target = os.path.join(place, b"ws01")
+    shutil.copytree(os.path.join(os.fsencode(ROOT), b"examples", b"ws01"), target)
+    folder = tool_path(os.fsdecode(target))
+    for name in os.listdir(target):
+        for file in os.listdir(os.path.join(target, name)) if name != b"ws01.hws" else [b""]:
+            path = os.path.join(target, name, file) if file else os.path.join(target, name)
+            if path.endswith((b".hws", b".hwp")):
+                # The template's own separators, not the second bytes of the
+                # folder's double-byte characters.
+                data = open(path, "rb").read()
+                if not windows:
+                    data = data.replace(b"\\", b"/")
+                open(path, "wb").write(data.replace(b"@WS@", folder))
+    return folder + sep + b"ws01.hws"
+
+
+def run(arguments, line, cwd, stdin_bytes=None):
+    """Runs the tool; gives its output, exit code and the seconds from its
+    last output to its end."""
+    if windows:
+        line_file = os.path.join(cwd, b".command-line")
+        # The tool's bytes are code page 932; the launcher reads UTF-8.
+        whole = b'"' + tool_path(exe) + b'" ' + line
+        open(line_file, "wb").write(whole.decode("cp932").encode("utf-8"))
+        command = [runner, launcher, tool_path(os.fsdecode(line_file))]
+    else:
+        command = [exe] + arguments
+    process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    output, last = [], [time.monotonic()]
+
+    def read():
+        for chunk in iter(lambda: process.stdout.read1(65536), b""):
+            output.append(chunk)
+            last[0] = time.monotonic()
+    reader = threading.Thread(target=read)
+    reader.start()
+    if stdin_bytes is not None:
+        process.stdin.write(stdin_bytes)
+        process.stdin.flush()
+    try:
+        code = process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        code = "hung"
+    ended = time.monotonic()
+    reader.join()
+    process.stdin.close()
+    return b"".join(output), code, ended - last[0]
+
+
+def up_to_number(ws):
+    return T["kTitle"] + CRLF + T["kAskWorkspace"] + ws + CRLF + LISTED + T["kAskSourceNumber"]
+
+
+def copied(ws, project, name):
+    return (up_to_number(ws) + project + CRLF + T["kAskNewName"] + name + CRLF +
+            SOURCES[project] + T["kCopyJoin"] + name + T["kCopySuffix"] + CRLF +
+            T["kHeaderCopy"] + CRLF + T["kHeaderProjectFile"] + CRLF +
+            T["kHeaderWorkspace"] + CRLF + T["kFinished"] + CRLF)
+
+
+failures = 0
+
+
+def check(label, ok, detail=b""):
+    global failures
+    if not ok:
+        failures += 1
+        print(f"FAIL: {label}")
+        if detail:
+            print(detail)
+
+
+def hexdump(data):
+    return " ".join(f"{b:02x}" for b in data)
+
+
+with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
+    scratch = os.fsencode(scratch)
+
+    counter = [0]
+
+    def fresh(name):
+        """A new copy of the workspace in a folder called NAME; gives the
+        folder (on disk) and the workspace path (as the tool names it)."""
+        counter[0] += 1
+        folder = os.path.join(scratch, str(counter[0]).encode(), disk_name(name))
+        os.makedirs(folder)
+        return folder, lay_out_workspace(folder)
+
+    def made(folder, name):
+        return os.path.join(folder, b"ws01", name)
+
+    blank, ws_blank = fresh("my projects")
+    japanese, ws_japanese = fresh("\u8868\u30dd")
+    plain, _ = fresh("plain")
+    by_name, ws_by_name = fresh("my projects")
+    taken, ws_taken = fresh("plain")
+    relative = b"ws01" + sep + b"ws01.hws"
+    missing = tool_path(os.fsdecode(plain)) + sep + b"none.hws"
+
+    # label, arguments, the command line after the exe's name (Windows),
+    # working folder, expected output, exit code, the new project's folder.
+    cases = [
+        ("a quoted path with blanks", [ws_blank, b"1", b"drive"], b'"' + ws_blank + b'" 1 drive',
+         blank, copied(ws_blank, b"1", b"drive"), 0, made(blank, b"drive")),
+        ("a Japanese path with 0x5C and 0x7C second bytes", [ws_japanese, b"2", b"drive"],
+         ws_japanese + b" 2 drive", plain, copied(ws_japanese, b"2", b"drive"), 0,
+         made(japanese, b"drive")),
+        ("a relative path", [relative, b"3", b"drive"], relative + b" 3 drive", plain,
+         copied(relative, b"3", b"drive"), 0, made(plain, b"drive")),
+        ("a project by name in another letter case", [ws_by_name, b"MOTOR", b"drive"],
+         b'"' + ws_by_name + b'" MOTOR drive', plain, copied(ws_by_name, b"MOTOR", b"drive"), 0,
+         made(by_name, b"drive")),
+        ("a taken name", [ws_taken, b"1", b"sensor"], ws_taken + b" 1 sensor", plain,
+         up_to_number(ws_taken) + b"1" + CRLF + T["kAskNewName"] + b"sensor" + CRLF +
+         T["kNameInUse"] + CRLF, 2, None),
+        ("a failure", [missing, b"1", b"drive"], missing + b" 1 drive", plain,
+         T["kTitle"] + CRLF + T["kAskWorkspace"] + missing + CRLF + missing + CRLF +
+         T["kWorkspaceMissing"] + CRLF, 1, None),
+        ("/?", [b"/?"], b"/?", plain, USAGE, 0, None),
+        ("--version", [b"--version"], b"--version", plain,
+         T["kTitle"] + CRLF + b"hwsdup 2.0.0" + CRLF, 0, None),
+        ("four answers", [b"a", b"b", b"c", b"d"], b"a b c d", plain, USAGE, 2, None),
+    ]
+    for label, arguments, line, cwd, expected, code, new_folder in cases:
+        output, got, after_last = run(arguments, line, cwd)
+        check(f"{label}: exit code {got}, not {code}", got == code)
+        check(f"{label}: console output", output == expected,
+              f"expected: {hexdump(expected)}\nactual:   {hexdump(output)}")
+        # All three answers given and the output in a pipe: nobody reads a
+        # window, so the last line is the end.
+        check(f"{label}: {after_last:.2f} s after the last line", after_last < PAUSE - 1.0)
+        if new_folder:
+            check(f"{label}: the new project file", os.path.isdir(new_folder) and any(
+                name.endswith(b".hwp") for name in os.listdir(new_folder)))
+
+    # One answer typed: the closing pause stays.
+    typed, ws_typed = fresh("plain")
+    output, got, after_last = run([ws_typed], ws_typed, typed, b"1\r\ndrive\r\n")
+    check(f"a typed answer: exit code {got}", got == 0)
+    check(f"a typed answer: only {after_last:.2f} s after the last line", after_last >= PAUSE - 0.1)
+
+print(f"{len(cases) * 3 + 2 - failures} passed, {failures} failed")
+sys.exit(1 if failures else 0)
