@@ -78,39 +78,43 @@ bool folderIsWholeCharacters(const ByteString& folder) {
 // starts whatever the name's bytes; and a folder that starts a character
 // in the line starts one in its field, and is whole characters there.
 bool referencesStandApart(const ProjectRenaming& renaming) {
-  const ByteString& folder = renaming.oldFolder;
+  const ByteString& folder = renaming.oldFolder.folder();
   auto endsNoField = [](const ByteString& text) {
     return text.find(',') == ByteString::npos && text.find('\0') == ByteString::npos;
   };
   return !folder.empty() && endsNoField(folder) && endsNoField(renaming.quotedOldName) &&
          folder[0] != ' ' && folder[0] != '\t' && folder.find('"') == ByteString::npos &&
-         renaming.quotedOldName.find(folder) == ByteString::npos &&
-         renaming.quotedNewName.find(folder) == ByteString::npos &&
+         !holdsFolder(renaming.quotedOldName, renaming.oldFolder) &&
+         !holdsFolder(renaming.quotedNewName, renaming.oldFolder) &&
          folderIsWholeCharacters(folder);
 }
 
 }  // namespace
 
 // The marks of the copy: within each field the first quoted name and every
-// folder that is whole characters and ends at a path boundary are replaced.
-// When references stand apart, a line with at most one quoted name has them
-// replaced where they stand, whatever its fields: a folder is replaced
-// where a character starts and a path boundary, or a NUL, which ends its
-// field, follows it.
-// Any other line that holds a reference is edited field by field.
+// folder, in any letter case, that is whole characters and ends at a path
+// boundary are replaced. When references stand apart, a line with at most
+// one quoted name has them replaced where they stand, whatever its fields:
+// a folder is replaced where a character starts and a path boundary, or a
+// NUL, which ends its field, follows it. Any other line that holds a
+// reference is edited field by field.
 std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
+  const FolderPattern& folder = renaming.oldFolder;
+  auto findFolder = [folder](std::string_view text, std::size_t from) {
+    return folder.find(text, from);
+  };
   if (!referencesStandApart(renaming))
-    return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}, {}},
-            {renaming.oldFolder, renaming.newFolder, 0, {}, {}}};
-  const std::size_t folderSize = renaming.oldFolder.size();
+    return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}},
+            {folder.folder(), renaming.newFolder, 0, {}, findFolder}};
+  const std::size_t folderSize = folder.size();
   auto folderUse = [folderSize](std::string_view line, std::size_t at) {
     if (!startsCharacter(line, at)) return MarkUse::Keep;
     const std::size_t end = at + folderSize;
     return endsAtPathBoundary(line, end) || line[end] == '\0' ? MarkUse::Replace : MarkUse::Keep;
   };
-  return {{renaming.quotedOldName, renaming.quotedNewName, 1, {}, {}},
-          {renaming.oldFolder, renaming.newFolder, std::numeric_limits<std::size_t>::max(),
-           folderUse, {}}};
+  return {{renaming.quotedOldName, renaming.quotedNewName, 1, {}},
+          {folder.folder(), renaming.newFolder, std::numeric_limits<std::size_t>::max(),
+           folderUse, findFolder}};
 }
 
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
@@ -131,18 +135,18 @@ bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolde
 
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder) {
-  return {quoted(source.name), quoted(newName), source.folder, newFolder};
+  return {quoted(source.name), quoted(newName), FolderPattern(source.folder), newFolder};
 }
 
-void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                              const ByteString& newFolder) {
-  if (folder.empty()) return;
+  if (folder.size() == 0) return;
   // Written afresh, once: replacing in place would move the rest of a long
   // field once per reference.
   ByteString out;
   std::size_t copied = 0;
   for (std::size_t at = 0; at + folder.size() <= field.size();) {
-    if (field.compare(at, folder.size(), folder) == 0 &&
+    if (folder.matchesAt(field, at) &&
         wholeCharactersUpTo(field, at, at + folder.size()) &&
         endsAtPathBoundary(field, at + folder.size())) {
       out.append(field, copied, at - copied).append(newFolder);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/folder_pattern.h"
 #include "app/run_state.h"
 #include "textio/line_copy.h"
 
@@ -18,23 +19,24 @@ namespace hwsdup {
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile);
 
-// What a field of the project file has replaced.
+// What a field of the project file has replaced: the quoted name as it
+// is written, the folder in any letter case.
 struct ProjectRenaming {
   ByteString quotedOldName;
   ByteString quotedNewName;
-  ByteString oldFolder;
+  FolderPattern oldFolder;
   ByteString newFolder;
 };
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder);
 
-// Every occurrence of `folder` in the field that starts a character and
-// ends at a path boundary (a separator, a double quote or the ^" that
-// stands for one, a blank, a comma, a semicolon or the end of the field)
-// becomes `newFolder`. The search goes
-// on past each replacement, so a new folder that holds the old one is not
-// replaced again.
-void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+// Every occurrence of `folder` in the field, in any letter case, that is
+// whole characters and ends at a path boundary (a separator, a double
+// quote or the ^" that stands for one, a blank, a comma, a semicolon or the
+// end of the field) becomes `newFolder`, as Windows would take it for the
+// folder. The search goes on past each replacement, so a new folder that
+// holds the old one is not replaced again.
+void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                              const ByteString& newFolder);
 
 // One field with the quoted name replaced once and the folder everywhere.

@@ -120,7 +120,11 @@ TEST(ReplaceProjectReferences, NameOnceAndTheFolderWhereverAPathOfItEnds) {
       {"D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2",
        "D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2"},
       {"D:\\Projects\\ws01\\motor.bak", "D:\\Projects\\ws01\\motor.bak"},
-      {"d:\\projects\\ws01\\motor", "d:\\projects\\ws01\\motor"},
+      // In any letter case, as Windows takes the name; the quoted name
+      // only as it is written.
+      {"d:\\projects\\ws01\\motor", "D:\\Projects\\ws01\\drive"},
+      {"\"C:\\X\" D:\\PROJECTS\\WS01\\MOTOR\\Debug\\motor.abs \"MOTOR\"",
+       "\"C:\\X\" D:\\Projects\\ws01\\drive\\Debug\\motor.abs \"MOTOR\""},
       {"", ""},
   };
   for (const ReplaceCase& c : cases) {
@@ -143,14 +147,20 @@ TEST(ReplaceProjectReferences, ANewFolderThatHoldsTheOldOneIsNotReplacedAgain) {
 // "x\motor" stand inside "hyou" + "motor" (0x95 0x5C "motor").
 TEST(ReplaceFolderEverywhere, OnlyOnWholeCharacters) {
   ByteString field = "\x95\x5cmotor\\a.c";
-  replaceFolderEverywhere(field, "\x5cmotor", "\\drive");
+  replaceFolderEverywhere(field, FolderPattern("\x5cmotor"), "\\drive");
   EXPECT_BYTES("\x95\x5cmotor\\a.c", field);
   field = "D:\\\x95\x5c\\a.c";
-  replaceFolderEverywhere(field, "D:\\\x95", "D:\\new");
+  replaceFolderEverywhere(field, FolderPattern("D:\\\x95"), "D:\\new");
   EXPECT_BYTES("D:\\\x95\x5c\\a.c", field);
   field = "D:\\\x95\x5c\\a.c";
-  replaceFolderEverywhere(field, "D:\\\x95\x5c", "D:\\new");
+  replaceFolderEverywhere(field, FolderPattern("D:\\\x95\x5c"), "D:\\new");
   EXPECT_BYTES("D:\\new\\a.c", field);
+  // Double-byte letters fold too: full-width "m" (0x82 0x8D) is the
+  // capital (0x82 0x6C) in another case. A second byte that looks like an
+  // ASCII letter is no letter: "a" of 0x82 0x61 stays.
+  field = "d:\\\x82\x6c\\a.c d:\\\x82\x61\\b.c";
+  replaceFolderEverywhere(field, FolderPattern("D:\\\x82\x8d"), "D:\\new");
+  EXPECT_BYTES("D:\\new\\a.c d:\\\x82\x61\\b.c", field);
 }
 
 // Both ways of replacing the references, on the same lines: where they
@@ -191,9 +201,19 @@ TEST(ReplacementPaths, WhereTheyStandAndFieldByFieldWriteTheSame) {
        "\"drive\" \"motor\", \"" + to + "\" \"drive\"", true},
       {"a longer name", "\"" + from + "_lib\" " + from + "2", "\"" + from + "_lib\" " + from + "2",
        false},
+      // Another letter case: a lower-case drive letter, all capitals, and
+      // after Japanese text; the quoted name keeps its case rule.
+      {"other letter case", "\"d:\\projects\\ws01\\motor\\inc\" " + katakana +
+           "D:\\PROJECTS\\WS01\\MOTOR\\Debug\\motor.abs, \"MOTOR\"",
+       "\"" + to + "\\inc\" " + katakana + to + "\\Debug\\motor.abs, \"MOTOR\"", false},
+      {"other case inside a character", "\x95" "d:\\projects\\ws01\\motor",
+       "\x95" "d:\\projects\\ws01\\motor", false},
+      {"other case at a field's edge", "d:\\PROJECTS\\ws01\\Motor,D:\\projects\\WS01\\motor_",
+       to + ",D:\\projects\\WS01\\motor_", false},
   };
   ScratchFolder folder;
-  const std::vector<LineMark> marks = referenceMarks(workedRenaming());
+  const ProjectRenaming renaming = workedRenaming();
+  const std::vector<LineMark> marks = referenceMarks(renaming);
   for (const TwoPathCase& c : cases) {
     SCOPED_TRACE(c.name);
     ByteString byField = c.line;
