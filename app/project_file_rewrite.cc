@@ -1,6 +1,7 @@
 #include "app/project_file_rewrite.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <limits>
 
@@ -141,23 +142,42 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
 void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                              const ByteString& newFolder) {
   if (folder.size() == 0) return;
-  // Written afresh, once: replacing in place would move the rest of a long
-  // field once per reference.
-  ByteString out;
-  std::size_t copied = 0;
+  std::vector<std::size_t> found;
   for (std::size_t at = 0; at + folder.size() <= field.size();) {
-    if (folder.matchesAt(field, at) &&
-        wholeCharactersUpTo(field, at, at + folder.size()) &&
+    if (folder.matchesAt(field, at) && wholeCharactersUpTo(field, at, at + folder.size()) &&
         endsAtPathBoundary(field, at + folder.size())) {
-      out.append(field, copied, at - copied).append(newFolder);
+      found.push_back(at);
       at += folder.size();
-      copied = at;
       continue;
     }
     at = characterEnd(field, at);
   }
-  if (copied == 0) return;
-  out.append(field, copied, ByteString::npos);
+  if (found.empty()) return;
+  // Each byte is moved once, whatever the number of references: in place
+  // when the new folder is no longer, else into a text of the new size.
+  const std::size_t oldSize = folder.size(), newSize = newFolder.size();
+  auto nextStart = [&](std::size_t k) {
+    return k + 1 < found.size() ? found[k + 1] : field.size();
+  };
+  if (newSize <= oldSize) {
+    std::size_t written = found[0];
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      std::memcpy(&field[written], newFolder.data(), newSize);
+      written += newSize;
+      const std::size_t from = found[k] + oldSize, length = nextStart(k) - from;
+      std::memmove(&field[written], field.data() + from, length);
+      written += length;
+    }
+    field.resize(written);
+    return;
+  }
+  ByteString out;
+  out.reserve(field.size() + found.size() * (newSize - oldSize));
+  out.append(field, 0, found[0]);
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    const std::size_t from = found[k] + oldSize;
+    out.append(newFolder).append(field, from, nextStart(k) - from);
+  }
   field.swap(out);
 }
 
