@@ -46,6 +46,11 @@ CopyRun runShellOpen(const ByteString& file) {
   return CopyRun::Failed;
 }
 
+bool emptyFile(const ByteString& path) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericWrite, kCreateAlways);
+  return file != kInvalidHandle && sys().closeHandle(file);
+}
+
 bool fail(const ByteString& path, ByteString* failedPath) {
   *failedPath = path;
   return false;
@@ -126,11 +131,15 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   // The copied files are written by another process, which does not flush
   // them: the run does, before the workspace can list the copy, all in one
   // call. The new project file is left out: the rewrite replaces it and
-  // flushes it then, so its copied bytes need not reach the medium first.
+  // flushes it then. Its copied bytes are dropped first, so that a flush
+  // of the whole file system (syncfs) does not write them either.
   std::vector<ByteString> toFlush;
   for (const FolderEntry& file : *copied) {
     ByteString path = copiedFilePath(to, file.name);
-    if (path != run.newProjectFile) toFlush.push_back(path);
+    if (path != run.newProjectFile)
+      toFlush.push_back(path);
+    else if (!emptyFile(path))
+      return fail(path, failedPath);
   }
   std::size_t failedAt = 0;
   if (!sys().flushFiles(toFlush, &failedAt)) return fail(toFlush[failedAt], failedPath);

@@ -19,7 +19,7 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
     characterEnds_.push_back(at);
   }
   // Each single byte as it folds on its own; a lead byte alone stays.
-  unsigned char foldedSingle[256];
+  unsigned char* const foldedSingle = foldedSingle_;
   char singles[256];
   std::size_t count = 0;
   for (int byte = 0; byte < 256; ++byte) {
@@ -41,19 +41,22 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
   for (int byte = 0; byte < 256; ++byte)
     starts_[byte] = characterEnds_[0] == 1 ? foldedSingle[byte] == first
                                            : isLead(static_cast<unsigned char>(byte));
-  std::size_t start = 0;
+  std::size_t separator = ByteString::npos, start = 0;
   for (std::size_t end : characterEnds_) {
     if (end - start == 1) {
       const unsigned char wanted = static_cast<unsigned char>(folded_[start]);
       int folding = 0;
       for (int byte = 0; byte < 256; ++byte) folding += foldedSingle[byte] == wanted;
-      if (folding == 1) {
+      if (folding == 1 && (folder_[start] == '\\' || folder_[start] == '/')) {
+        if (separator == ByteString::npos) separator = start;
+      } else if (folding == 1) {
         anchor_ = start;
         break;
       }
     }
     start = end;
   }
+  if (anchor_ == ByteString::npos) anchor_ = separator;
 }
 
 bool FolderPattern::matchesAt(std::string_view text, std::size_t at) const {
@@ -61,15 +64,19 @@ bool FolderPattern::matchesAt(std::string_view text, std::size_t at) const {
   if (n == 0 || at > text.size() || text.size() - at < n) return false;
   const char* bytes = text.data() + at;
   if (!canStart(static_cast<unsigned char>(bytes[0]))) return false;
+  // Most references are written as the folder is.
   if (std::memcmp(bytes, folder_.data(), n) == 0) return true;
   std::size_t start = 0;
   for (std::size_t end : characterEnds_) {
-    const std::size_t length = end - start;
-    if (std::memcmp(bytes + start, folder_.data() + start, length) != 0) {
-      char character[2];
-      std::memcpy(character, bytes + start, length);
-      sys().foldCase(character, length);
-      if (std::memcmp(character, folded_.data() + start, length) != 0) return false;
+    if (end - start == 1) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[start]);
+      if (byte != static_cast<unsigned char>(folder_[start]) &&
+          foldedSingle_[byte] != static_cast<unsigned char>(folded_[start]))
+        return false;
+    } else if (bytes[start] != folder_[start] || bytes[start + 1] != folder_[start + 1]) {
+      char character[2] = {bytes[start], bytes[start + 1]};
+      sys().foldCase(character, 2);
+      if (character[0] != folded_[start] || character[1] != folded_[start + 1]) return false;
     }
     start = end;
   }

@@ -39,10 +39,12 @@ class FolderPattern {
   ByteString folded_;  // the folder, folded
   // Where each character of the folder ends, by the folder's own walk.
   std::basic_string<std::size_t> characterEnds_;
-  // A byte of a single-byte character that no other byte folds to, and
-  // its offset in the folder; npos when there is none.
+  // The offset in the folder of a single-byte character that no other byte
+  // folds to; npos when there is none. A separator is taken only when no
+  // other is there, since paths hold many.
   std::size_t anchor_ = ByteString::npos;
   bool starts_[256] = {};
+  unsigned char foldedSingle_[256] = {};  // each byte alone, folded
 };
 
 // Whether the folder occurs in `text` (a name, say) anywhere, letter case

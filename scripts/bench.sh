@@ -13,8 +13,9 @@ runs=${HWSDUP_BENCH_RUNS:-5}
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
+cmake --build --preset release --target hwsdup_flush_bench >/dev/null
 cmake --preset windows-exe >/dev/null
-cmake --build --preset windows-exe --target hwsdup >/dev/null
+cmake --build --preset windows-exe --target hwsdup hwsdup_flush_bench >/dev/null
 
 echo "== machine"
 echo "nproc: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | sed 's/\s*:\s*/: /');" \
@@ -23,8 +24,12 @@ echo
 echo "== file handling (Google Benchmark, medians of 9, repetitions interleaved)"
 python3 bench/report.py build/release/hwsdup_bench 9
 echo
+echo "== flushes of many files, natively: one after another against flushFiles (medians of 9)"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/hwsdup-flush.XXXXXX")
+build/release/hwsdup_flush_bench "$scratch" 9
+echo
 echo "== whole run, native"
-for case in typical big many; do
+for case in typical big many project; do
   python3 bench/whole_run.py build/release/hwsdup --case "$case" --runs "$runs"
 done
 # The 10,000 files again with the tool's flushes returning at once.
@@ -32,7 +37,10 @@ python3 bench/whole_run.py build/release/hwsdup --case many --runs "$runs" --no-
 echo
 echo "== whole run, under Wine"
 source scripts/wine-env.sh build/windows-exe
-trap wine_prefix_down EXIT
+trap 'wine_prefix_down; rm -rf "$scratch"' EXIT
+echo "flushes of many files under Wine (hwsdup_flush_bench.exe, medians of 3):"
+"$WINE" build/windows-exe/hwsdup_flush_bench.exe \
+  "Z:$(echo "$scratch" | tr / '\\')" 3
 for case in typical big; do
   python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case "$case" --runs "$runs"
 done
