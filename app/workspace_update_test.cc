@@ -195,6 +195,26 @@ TEST_F(WorkspaceUpdateTest, EachReplacementIsWrittenThrough) {
   EXPECT_EQ(std::vector<std::uint32_t>({durably, durably}), moveFlags);
 }
 
+// A replacement of the workspace that took place but could not make its
+// new name durable: the workspace lists the copy, so the update stands
+// (failing it would have the copy taken back while the workspace lists
+// it).
+std::string workspaceMoveTarget;
+bool moveThatCannotFlushTheWorkspace(const char* from, const char* to, std::uint32_t flags) {
+  bool moved = nativeSystemCalls().moveFileReplace(from, to, flags);
+  return moved && to != workspaceMoveTarget;
+}
+
+TEST_F(WorkspaceUpdateTest, AReplacementThatTookPlaceStands) {
+  folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
+  workspaceMoveTarget = run.workspacePath;
+  sys().moveFileReplace = moveThatCannotFlushTheWorkspace;
+  EXPECT_TRUE(updateWorkspaceFile(&failedPath)) << failedPath;
+  EXPECT_BYTES("[PROJECTS]\r\n" + line() + "[INFORMATION]\r\n", folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("tmp.txt"));
+  EXPECT_EQ(std::vector<std::uint32_t>(), console.sleeps());
+}
+
 TEST_F(WorkspaceUpdateTest, AWorkspaceThatIsAFolderIsNotUpdated) {
   folder.makeFolder("ws01.hws");
   EXPECT_FALSE(updateWorkspaceFile(&failedPath));
