@@ -81,12 +81,9 @@ bool claimBatchFile(const std::vector<ByteString>& places, ByteString* batchFile
   return false;
 }
 
-// A copied file is written by another process, which does not flush it:
-// the run does, before the workspace can list the copy.
-bool flushCopiedFile(const ByteString& path) {
-  bool flushed = openChannel(path, kReadWrite, kOutputChannel) &&
-                 flushChannel(kOutputChannel);
-  return closeChannel(kOutputChannel) && flushed;
+bool emptyFile(const ByteString& path) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericWrite, kCreateAlways);
+  return file != kInvalidHandle && sys().closeHandle(file);
 }
 
 }  // namespace
@@ -182,10 +179,21 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
     return false;
   }
   if (copy == CopyRun::Failed) return false;
+  // The copied files are written by another process, which does not flush
+  // them: the run does, before the workspace can list the copy, all in one
+  // call. The new project file is left out: the rewrite replaces it and
+  // flushes it then. Its copied bytes are dropped first, so that a flush
+  // of the whole file system (syncfs) does not write them either.
+  std::vector<ByteString> toFlush;
   for (const FolderEntry& file : *copied) {
     ByteString path = copiedFilePath(to, file.name);
-    if (!flushCopiedFile(path)) return fail(path, failure);
+    if (path != run.newProjectFile)
+      toFlush.push_back(path);
+    else if (!emptyFile(path))
+      return fail(path, failure);
   }
+  std::size_t failedAt = 0;
+  if (!sys().flushFiles(toFlush, &failedAt)) return fail(toFlush[failedAt], failure);
   return true;
 }
 

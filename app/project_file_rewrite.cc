@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <limits>
 
 #include "app/path_rules.h"
 #include "app/working_files.h"
+#include "platform/platform.h"
 #include "textio/channels.h"
 #include "textio/line_copy.h"
 #include "textio/line_fields.h"
@@ -31,6 +33,20 @@ bool endsAtPathBoundary(std::string_view field, std::size_t at) {
   return isPathSeparator(c) || c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
 }
 
+bool isLead(char c) { return sys().isLeadByte(static_cast<unsigned char>(c)); }
+
+// Whether a character starts at `at`, by the lead-byte rule walked from the
+// start of `text`. A byte that is no lead byte ends a character wherever it
+// stands (alone or as a second byte), so only the lead bytes just before
+// `at` count: a character starts there when they are an even number. This
+// holds within a field as within its line, since no lead byte ends a field
+// or leads one.
+bool startsCharacter(std::string_view text, std::size_t at) {
+  std::size_t leads = 0;
+  while (leads < at && isLead(text[at - leads - 1])) ++leads;
+  return leads % 2 == 0;
+}
+
 // Whether the characters from `from` end exactly at `to`, so that a match
 // does not end inside a double-byte character.
 bool wholeCharactersUpTo(const ByteString& text, std::size_t from, std::size_t to) {
@@ -38,15 +54,20 @@ bool wholeCharactersUpTo(const ByteString& text, std::size_t from, std::size_t t
   return from == to;
 }
 
-bool anyHighByte(std::string_view text) {
-  std::size_t i = 0;
-  for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080u) return true;
+// Whether the folder, wherever a character starts, is whole characters
+// whatever follows it (it does not end in a lead byte) and holds a
+// single-byte one. Two occurrences in a line then lie at least that
+// character apart, which keeps the count of lead bytes before each
+// occurrence (startsCharacter) within the bytes since the one before.
+bool folderIsWholeCharacters(const ByteString& folder) {
+  bool singleByte = false;
+  std::size_t at = 0;
+  while (at < folder.size()) {
+    const bool lead = isLead(folder[at]);
+    singleByte = singleByte || !lead;
+    at += lead ? 2 : 1;
   }
-  for (; i < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) & 0x80) return true;
-  return false;
+  return at == folder.size() && singleByte;
 }
 
 // Whether a line's references can be replaced where they stand, without
@@ -54,44 +75,48 @@ bool anyHighByte(std::string_view text) {
 // the quoted name nor the folder holds a comma or a NUL (which may end a
 // field) or begins with a blank (which may lead one); replacing the name
 // neither makes nor breaks a folder, which holds no double quote and lies
-// in neither name; and the three are single bytes, so that they are whole
-// characters wherever the line's bytes before them are too.
+// in neither name, and ends at a double quote, after which a character
+// starts whatever the name's bytes; and a folder that starts a character
+// in the line starts one in its field, and is whole characters there.
 bool referencesStandApart(const ProjectRenaming& renaming) {
-  const ByteString& folder = renaming.oldFolder;
+  const ByteString& folder = renaming.oldFolder.folder();
   auto endsNoField = [](const ByteString& text) {
     return text.find(',') == ByteString::npos && text.find('\0') == ByteString::npos;
   };
   return !folder.empty() && endsNoField(folder) && endsNoField(renaming.quotedOldName) &&
          folder[0] != ' ' && folder[0] != '\t' && folder.find('"') == ByteString::npos &&
-         renaming.quotedOldName.find(folder) == ByteString::npos &&
-         renaming.quotedNewName.find(folder) == ByteString::npos &&
-         !anyHighByte(folder) && !anyHighByte(renaming.quotedOldName) &&
-         !anyHighByte(renaming.quotedNewName);
+         !holdsFolder(renaming.quotedOldName, renaming.oldFolder) &&
+         !holdsFolder(renaming.quotedNewName, renaming.oldFolder) &&
+         folderIsWholeCharacters(folder);
 }
 
+}  // namespace
+
 // The marks of the copy: within each field the first quoted name and every
-// folder that is whole characters and ends at a path boundary are replaced.
-// When references stand apart, a line with at most one quoted name has them
-// replaced where they stand, whatever its fields: a folder starts a
-// character where no byte before it in the line can lead a double-byte
-// one, and it ends at a path boundary, or at a NUL, which ends its field.
-// Any other line that holds a reference is edited field by field.
+// folder, in any letter case, that is whole characters and ends at a path
+// boundary are replaced. When references stand apart, a line with at most
+// one quoted name has them replaced where they stand, whatever its fields:
+// a folder is replaced where a character starts and a path boundary, or a
+// NUL, which ends its field, follows it. Any other line that holds a
+// reference is edited field by field.
 std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
+  const FolderPattern& folder = renaming.oldFolder;
+  auto findFolder = [folder](std::string_view text, std::size_t from) {
+    return folder.find(text, from);
+  };
   if (!referencesStandApart(renaming))
     return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}},
-            {renaming.oldFolder, renaming.newFolder, 0, {}}};
-  const std::size_t folderSize = renaming.oldFolder.size();
+            {folder.folder(), renaming.newFolder, 0, {}, findFolder}};
+  const std::size_t folderSize = folder.size();
   auto folderUse = [folderSize](std::string_view line, std::size_t at) {
-    if (anyHighByte(line.substr(0, at))) return MarkUse::EditLine;
+    if (!startsCharacter(line, at)) return MarkUse::Keep;
     const std::size_t end = at + folderSize;
     return endsAtPathBoundary(line, end) || line[end] == '\0' ? MarkUse::Replace : MarkUse::Keep;
   };
   return {{renaming.quotedOldName, renaming.quotedNewName, 1, {}},
-          {renaming.oldFolder, renaming.newFolder, std::numeric_limits<std::size_t>::max(),
-           folderUse}};
+          {folder.folder(), renaming.newFolder, std::numeric_limits<std::size_t>::max(),
+           folderUse, findFolder}};
 }
-
-}  // namespace
 
 bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
   // As Windows sees it: letter case and the kind of separator do not
@@ -117,22 +142,49 @@ bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolde
 
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder) {
-  return {quoted(source.name), quoted(newName), source.folder, newFolder};
+  return {quoted(source.name), quoted(newName), FolderPattern(source.folder), newFolder};
 }
 
-void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                              const ByteString& newFolder) {
-  if (folder.empty()) return;
-  for (std::size_t at = 0; at < field.size();) {
-    if (field.compare(at, folder.size(), folder) == 0 &&
-        wholeCharactersUpTo(field, at, at + folder.size()) &&
+  if (folder.size() == 0) return;
+  std::vector<std::size_t> found;
+  for (std::size_t at = 0; at + folder.size() <= field.size();) {
+    if (folder.matchesAt(field, at) && wholeCharactersUpTo(field, at, at + folder.size()) &&
         endsAtPathBoundary(field, at + folder.size())) {
-      field.replace(at, folder.size(), newFolder);
-      at += newFolder.size();
+      found.push_back(at);
+      at += folder.size();
       continue;
     }
     at = characterEnd(field, at);
   }
+  if (found.empty()) return;
+  // Each byte is moved once, whatever the number of references: in place
+  // when the new folder is no longer, else into a text of the new size.
+  const std::size_t oldSize = folder.size(), newSize = newFolder.size();
+  auto nextStart = [&](std::size_t k) {
+    return k + 1 < found.size() ? found[k + 1] : field.size();
+  };
+  if (newSize <= oldSize) {
+    std::size_t written = found[0];
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      std::memcpy(&field[written], newFolder.data(), newSize);
+      written += newSize;
+      const std::size_t from = found[k] + oldSize, length = nextStart(k) - from;
+      std::memmove(&field[written], field.data() + from, length);
+      written += length;
+    }
+    field.resize(written);
+    return;
+  }
+  ByteString out;
+  out.reserve(field.size() + found.size() * (newSize - oldSize));
+  out.append(field, 0, found[0]);
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    const std::size_t from = found[k] + oldSize;
+    out.append(newFolder).append(field, from, nextStart(k) - from);
+  }
+  field.swap(out);
 }
 
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {

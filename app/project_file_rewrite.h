@@ -3,8 +3,12 @@
 #ifndef HWSDUP_APP_PROJECT_FILE_REWRITE_H
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
+#include <vector>
+
+#include "app/folder_pattern.h"
 #include "app/phase_failure.h"
 #include "app/run_state.h"
+#include "textio/line_copy.h"
 
 namespace hwsdup {
 
@@ -20,27 +24,34 @@ bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder);
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile);
 
-// What a field of the project file has replaced.
+// What a field of the project file has replaced: the quoted name as it
+// is written, the folder in any letter case.
 struct ProjectRenaming {
   ByteString quotedOldName;
   ByteString quotedNewName;
-  ByteString oldFolder;
+  FolderPattern oldFolder;
   ByteString newFolder;
 };
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder);
 
-// Every occurrence of `folder` in the field that starts a character and
-// ends at a path boundary (a separator, a double quote or the ^" that
-// stands for one, a blank, a comma, a semicolon or the end of the field)
-// becomes `newFolder`. The search goes
-// on past each replacement, so a new folder that holds the old one is not
-// replaced again.
-void replaceFolderEverywhere(ByteString& field, const ByteString& folder,
+// Every occurrence of `folder` in the field, in any letter case, that is
+// whole characters and ends at a path boundary (a separator, a double
+// quote or the ^" that stands for one, a blank, a comma, a semicolon or the
+// end of the field) becomes `newFolder`, as Windows would take it for the
+// folder. The search goes on past each replacement, so a new folder that
+// holds the old one is not replaced again.
+void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                              const ByteString& newFolder);
 
 // One field with the quoted name replaced once and the folder everywhere.
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
+
+// The marks with which the rewrite copies the lines (textio/line_copy.h):
+// references that stand apart are replaced where they stand, in the whole
+// line at once; a line they do not suit goes to the edit, which applies
+// replaceProjectReferences field by field. Both write the same.
+std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming);
 
 // Writes newProjectFile (as the checks before writing derived it), on the
 // medium. On failure `failure` names the source project file when it could

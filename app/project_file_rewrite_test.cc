@@ -4,6 +4,8 @@
 
 #include "app/run_state.h"
 #include "tests/support/test_support.h"
+#include "textio/channels.h"
+#include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
@@ -125,7 +127,11 @@ TEST(ReplaceProjectReferences, NameOnceAndTheFolderWhereverAPathOfItEnds) {
       {"D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2",
        "D:\\Projects\\ws01\\motor_lib\\x.c D:\\Projects\\ws01\\motor2"},
       {"D:\\Projects\\ws01\\motor.bak", "D:\\Projects\\ws01\\motor.bak"},
-      {"d:\\projects\\ws01\\motor", "d:\\projects\\ws01\\motor"},
+      // In any letter case, as Windows takes the name; the quoted name
+      // only as it is written.
+      {"d:\\projects\\ws01\\motor", "D:\\Projects\\ws01\\drive"},
+      {"\"C:\\X\" D:\\PROJECTS\\WS01\\MOTOR\\Debug\\motor.abs \"MOTOR\"",
+       "\"C:\\X\" D:\\Projects\\ws01\\drive\\Debug\\motor.abs \"MOTOR\""},
       {"", ""},
   };
   for (const ReplaceCase& c : cases) {
@@ -148,14 +154,96 @@ TEST(ReplaceProjectReferences, ANewFolderThatHoldsTheOldOneIsNotReplacedAgain) {
 // "x\motor" stand inside "hyou" + "motor" (0x95 0x5C "motor").
 TEST(ReplaceFolderEverywhere, OnlyOnWholeCharacters) {
   ByteString field = "\x95\x5cmotor\\a.c";
-  replaceFolderEverywhere(field, "\x5cmotor", "\\drive");
+  replaceFolderEverywhere(field, FolderPattern("\x5cmotor"), "\\drive");
   EXPECT_BYTES("\x95\x5cmotor\\a.c", field);
   field = "D:\\\x95\x5c\\a.c";
-  replaceFolderEverywhere(field, "D:\\\x95", "D:\\new");
+  replaceFolderEverywhere(field, FolderPattern("D:\\\x95"), "D:\\new");
   EXPECT_BYTES("D:\\\x95\x5c\\a.c", field);
   field = "D:\\\x95\x5c\\a.c";
-  replaceFolderEverywhere(field, "D:\\\x95\x5c", "D:\\new");
+  replaceFolderEverywhere(field, FolderPattern("D:\\\x95\x5c"), "D:\\new");
   EXPECT_BYTES("D:\\new\\a.c", field);
+  // Double-byte letters fold too: full-width "m" (0x82 0x8D) is the
+  // capital (0x82 0x6C) in another case. A second byte that looks like an
+  // ASCII letter is no letter: "a" of 0x82 0x61 stays.
+  field = "d:\\\x82\x6c\\a.c d:\\\x82\x61\\b.c";
+  replaceFolderEverywhere(field, FolderPattern("D:\\\x82\x8d"), "D:\\new");
+  EXPECT_BYTES("D:\\new\\a.c d:\\\x82\x61\\b.c", field);
+}
+
+// Both ways of replacing the references, on the same lines: where they
+// stand in the whole line (the rewrite's marks, as copyLines applies them),
+// and field by field. Each line is either replaced where it stands or
+// handed to the edit, as the case says; both give the bytes it expects.
+struct TwoPathCase {
+  const char* name;
+  std::string line;
+  std::string written;
+  bool edited;  // handed to the field-by-field edit
+};
+
+TEST(ReplacementPaths, WhereTheyStandAndFieldByFieldWriteTheSame) {
+  setWorkedExample();
+  const std::string from = "D:\\Projects\\ws01\\motor", to = "D:\\Projects\\ws01\\drive";
+  // "mo-ta" in katakana (0x83 0x82 0x81 0x5B 0x83 0x5E), and the kanji
+  // "hyou" (0x95 0x5C), whose second byte is a backslash.
+  const std::string katakana = "\x83\x82\x81\x5b\x83\x5e", hyou = "\x95\x5c";
+  const std::string nul(1, '\0');
+  const TwoPathCase cases[] = {
+      {"a path", "\"" + from + "\\src\\main.c\"", "\"" + to + "\\src\\main.c\"", false},
+      {"double-byte text before", "\"" + katakana + "\" \"" + from + "\\a.c\", " + hyou + from,
+       "\"" + katakana + "\" \"" + to + "\\a.c\", " + hyou + to, false},
+      // After a lead byte the folder's first byte is a second byte.
+      {"inside a character", "\"\x95" + from + "\", \x95\x95" + from,
+       "\"\x95" + from + "\", \x95\x95" + to, false},
+      {"a lead byte before a comma", "\x95," + from + ",\x95", "\x95," + to + ",\x95", false},
+      {"the ^\" of an option string",
+       "\"-include=^\"" + from + "^\" -x=" + from + "^a -y=" + from + "^\"\"",
+       "\"-include=^\"" + to + "^\" -x=" + from + "^a -y=" + to + "^\"\"", false},
+      {"at a field's edges", from + "," + from + nul + from + ", " + from + "_",
+       to + "," + to + nul + to + ", " + from + "_", false},
+      {"many in one line", "\"^\"" + from + "\\a.c^\",^\"" + from + "\\b.c^\",^\"" + from + "\"",
+       "\"^\"" + to + "\\a.c^\",^\"" + to + "\\b.c^\",^\"" + to + "\"", false},
+      {"the name and a folder", "\"motor\" \"" + from + "\"", "\"drive\" \"" + to + "\"", false},
+      {"the name twice", "\"motor\" \"motor\", \"" + from + "\" \"motor\"",
+       "\"drive\" \"motor\", \"" + to + "\" \"drive\"", true},
+      {"a longer name", "\"" + from + "_lib\" " + from + "2", "\"" + from + "_lib\" " + from + "2",
+       false},
+      // Another letter case: a lower-case drive letter, all capitals, and
+      // after Japanese text; the quoted name keeps its case rule.
+      {"other letter case", "\"d:\\projects\\ws01\\motor\\inc\" " + katakana +
+           "D:\\PROJECTS\\WS01\\MOTOR\\Debug\\motor.abs, \"MOTOR\"",
+       "\"" + to + "\\inc\" " + katakana + to + "\\Debug\\motor.abs, \"MOTOR\"", false},
+      {"other case inside a character", "\x95" "d:\\projects\\ws01\\motor",
+       "\x95" "d:\\projects\\ws01\\motor", false},
+      {"other case at a field's edge", "d:\\PROJECTS\\ws01\\Motor,D:\\projects\\WS01\\motor_",
+       to + ",D:\\projects\\WS01\\motor_", false},
+  };
+  ScratchFolder folder;
+  const ProjectRenaming renaming = workedRenaming();
+  const std::vector<LineMark> marks = referenceMarks(renaming);
+  for (const TwoPathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteString byField = c.line;
+    editLineFieldsInPlace(byField, [](ByteString& field) {
+      replaceProjectReferences(field, workedRenaming());
+    });
+    EXPECT_BYTES(c.written, byField);
+
+    folder.write("from", c.line + "\r\n");
+    ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+    ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+    bool edited = false;
+    EXPECT_EQ(LineCopyEnd::Copied, copyLines(1, 2, marks, [&](ByteString& line) {
+                edited = true;
+                editLineFieldsInPlace(line, [](ByteString& field) {
+                  replaceProjectReferences(field, workedRenaming());
+                });
+              }));
+    EXPECT_TRUE(closeChannel(2));
+    closeChannel(1);
+    EXPECT_BYTES(c.written + "\r\n", folder.read("to"));
+    EXPECT_EQ(c.edited, edited);
+  }
 }
 
 class RewriteTest : public ::testing::Test {

@@ -13,9 +13,7 @@ namespace {
 
 constexpr std::int32_t kWorkspaceChannel = kInputChannel;
 constexpr std::int32_t kTempChannel = kOutputChannel;
-// The backup draft is flushed on a channel of its own while the lock is
-// held on the output channel.
-constexpr std::int32_t kDraftChannel = 3;
+constexpr std::uint32_t kReplaceDurably = kMoveReplaceExisting | kMoveWriteThrough;
 
 std::uint32_t fileSizeOf(const ByteString& path) {
   SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
@@ -32,11 +30,9 @@ bool draftComplete(Failure* failure) {
   const std::uint32_t draftSize = fileSizeOf(run.backupDraftPath);
   if (draftSize == kInvalidFilePosition) return fail(run.backupDraftPath, failure);
   if (draftSize != size) return fail(run.backupDraftPath, kReasonSizeDiffers, failure);
-  bool flushed = openChannel(run.backupDraftPath, kReadWrite, kDraftChannel) &&
-                 flushChannel(kDraftChannel);
-  if (!flushed) fail(run.backupDraftPath, failure);
-  if (!closeChannel(kDraftChannel) && flushed) flushed = fail(run.backupDraftPath, failure);
-  return flushed;
+  std::size_t failedAt = 0;
+  if (!sys().flushFiles({run.backupDraftPath}, &failedAt)) return fail(run.backupDraftPath, failure);
+  return true;
 }
 
 // The backup, complete or not at all: the copy goes to the draft, which
@@ -60,7 +56,9 @@ bool refreshBackup(Failure* failure) {
     return false;
   }
   if (draftComplete(failure)) {
-    if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str())) return true;
+    if (sys().moveFileReplace(run.backupDraftPath.c_str(), run.backupPath.c_str(),
+                              kReplaceDurably))
+      return true;
     fail(run.backupPath, failure);
   }
   removeMadeFile(run.backupDraftPath);
@@ -107,7 +105,13 @@ bool writeNewWorkspace(Failure* failure) {
 // again for a while, as for a lock file.
 bool replaceWorkspace(Failure* failure) {
   auto replace = [failure] {
-    if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str())) return true;
+    if (sys().moveFileReplace(run.tempCopyPath.c_str(), run.workspacePath.c_str(),
+                              kReplaceDurably))
+      return true;
+    // A move that took place but could not make its new name durable: the
+    // workspace lists the copy now, and taking the copy back would leave it
+    // listing a missing folder.
+    if (sys().pathKind(run.tempCopyPath.c_str()) == PathKind::Missing) return true;
     fail(run.workspacePath, failure);
     return false;
   };

@@ -169,10 +169,17 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
            return true;
          };
        }, &RunState::backupDraftPath},
+      {"backup flush", [](SystemCalls& c) {
+         c.flushFiles = [](const std::vector<std::string>&, std::size_t* failedAt) {
+           *failedAt = 0;
+           return false;
+         };
+       }, &RunState::backupDraftPath},
+      {"move", [](SystemCalls& c) {
+         c.moveFileReplace = [](const char*, const char*, std::uint32_t) { return false; };
+       }, &RunState::backupPath},
       {"flush", [](SystemCalls& c) { c.flushFile = [](SysHandle) { return false; }; },
-       &RunState::backupDraftPath},
-      {"move", [](SystemCalls& c) { c.moveFileReplace = [](const char*, const char*) { return false; }; },
-       &RunState::backupPath},
+       &RunState::tempCopyPath},
       {"write", [](SystemCalls& c) {
          c.writeFile = [](SysHandle, const void*, std::uint32_t, std::uint32_t* done) {
            *done = 0;
@@ -225,6 +232,43 @@ TEST_F(WorkspaceUpdateTest, AHeldWorkspaceIsNamedWithTheSystemsReason) {
   EXPECT_BYTES(before, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("ws01.hws.bak.new"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
+}
+
+// Both replacements (the backup, then the workspace) are written through:
+// each returns only once the new name is on the medium.
+std::vector<std::uint32_t> moveFlags;
+bool recordMoveFlags(const char* from, const char* to, std::uint32_t flags) {
+  moveFlags.push_back(flags);
+  return nativeSystemCalls().moveFileReplace(from, to, flags);
+}
+
+TEST_F(WorkspaceUpdateTest, EachReplacementIsWrittenThrough) {
+  folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
+  moveFlags.clear();
+  sys().moveFileReplace = recordMoveFlags;
+  ASSERT_TRUE(updateWorkspaceFile(&failure)) << failure.path;
+  const std::uint32_t durably = kMoveReplaceExisting | kMoveWriteThrough;
+  EXPECT_EQ(std::vector<std::uint32_t>({durably, durably}), moveFlags);
+}
+
+// A replacement of the workspace that took place but could not make its
+// new name durable: the workspace lists the copy, so the update stands
+// (failing it would have the copy taken back while the workspace lists
+// it).
+std::string workspaceMoveTarget;
+bool moveThatCannotFlushTheWorkspace(const char* from, const char* to, std::uint32_t flags) {
+  bool moved = nativeSystemCalls().moveFileReplace(from, to, flags);
+  return moved && to != workspaceMoveTarget;
+}
+
+TEST_F(WorkspaceUpdateTest, AReplacementThatTookPlaceStands) {
+  folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
+  workspaceMoveTarget = run.workspacePath;
+  sys().moveFileReplace = moveThatCannotFlushTheWorkspace;
+  EXPECT_TRUE(updateWorkspaceFile(&failure)) << failure.path;
+  EXPECT_BYTES("[PROJECTS]\r\n" + line() + "[INFORMATION]\r\n", folder.read("ws01.hws"));
+  EXPECT_FALSE(folder.exists("tmp.txt"));
+  EXPECT_EQ(std::vector<std::uint32_t>(), console.sleeps());
 }
 
 TEST_F(WorkspaceUpdateTest, AWorkspaceThatIsAFolderIsNotUpdated) {

@@ -5,6 +5,8 @@
 // read and one write.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,12 +95,23 @@ bool skippedFlush(SysHandle) {
   ++flushCount;
   return true;
 }
+// A flush of many files counts as one flush a file.
+bool countedFlushes(const std::vector<std::string>& paths, std::size_t* failedAt) {
+  flushCount += static_cast<long>(paths.size());
+  return nativeSystemCalls().flushFiles(paths, failedAt);
+}
+bool skippedFlushes(const std::vector<std::string>& paths, std::size_t* failedAt) {
+  flushCount += static_cast<long>(paths.size());
+  *failedAt = 0;
+  return true;
+}
 
 // Runs `work` once per iteration and reports the flushes of one run, so
 // that the report can set it against a copy that flushes as often.
 template <typename Work>
 void measureWithFlushes(benchmark::State& state, Work work, bool flush = true) {
   sys().flushFile = flush ? countedFlush : skippedFlush;
+  sys().flushFiles = flush ? countedFlushes : skippedFlushes;
   long flushes = 0;
   for (auto _ : state) {
     flushCount = 0;
@@ -222,12 +235,106 @@ void BM_Rewrite(benchmark::State& state) {
 }
 BENCHMARK(BM_Rewrite)->ArgsProduct({{1, 10, 50}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// Project files of other line shapes, each written once, and its longest
+// line.
+//   reference-line   one 5 MB line of folder references, as an option line
+//                    that lists many generated sources
+//   reference-lines  the same references one a line
+//   japanese         10 MB of project-like lines with Japanese text before
+//                    the folder (a comment, a folder name of the user's)
+//   other-case       10 MB of project-like lines that name the folder in
+//                    other letter case (a lower-case drive letter, capitals)
+enum Shape { kReferenceLine, kReferenceLines, kJapanese, kOtherCase };
+const char* const kShapeNames[] = {"reference-line", "reference-lines", "japanese",
+                                   "other-case"};
+
+std::string withLetterCaseTurned(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string shapeText(Shape shape, std::size_t* longestLine) {
+  const std::string folder = sourceFolder();
+  std::string text;
+  *longestLine = 0;
+  auto endLine = [&](std::size_t lineStart) {
+    *longestLine = std::max(*longestLine, text.size() - lineStart);
+    text += "\r\n";
+  };
+  if (shape == kReferenceLine || shape == kReferenceLines) {
+    std::size_t lineStart = 0;
+    text = "\"OptLinker\" \"Input\" \"";
+    for (int i = 0; text.size() < 5 * 1000 * 1000; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "gen%06d.c", i);
+      if (i > 0 && shape == kReferenceLine) text += ",";
+      if (i > 0 && shape == kReferenceLines) {
+        endLine(lineStart);
+        lineStart = text.size();
+      }
+      text += "^\"" + folder + "\\src\\" + name + "^\"";
+    }
+    text += "\"";
+    endLine(lineStart);
+    return text;
+  }
+  // "mo-ta seigyo" (motor control) in katakana and kanji, with second bytes
+  // of 0x5B, 0x5E and 0x5C among them.
+  const std::string japanese = "\x83\x82\x81\x5b\x83\x5e\x90\xa7\x8c\xe4\x95\x5c";
+  std::mt19937 random(7);
+  while (text.size() < 10 * 1000 * 1000) {
+    const std::size_t lineStart = text.size();
+    const std::string named =
+        shape == kOtherCase ? withLetterCaseTurned(folder) : folder;
+    switch (random() % 3) {
+      case 0: text += "\"" + japanese + "\" \"" + named + "\\src\\m.c\" \"User\""; break;
+      case 1: text += "\"-include=" + named + "\\inc\", ; " + japanese + ", \"motor\""; break;
+      default: text += japanese + " \"-output=" + named + "\\Debug\\motor.abs\""; break;
+    }
+    endLine(lineStart);
+  }
+  return text;
+}
+
+const ProjectFile& shapeFile(Shape shape) {
+  static std::map<int, ProjectFile> made;
+  auto found = made.find(shape);
+  if (found != made.end()) return found->second;
+  const fs::path path = benchFolder() / "motor" / (std::string(kShapeNames[shape]) + ".hwp");
+  ProjectFile file{path.string(), 0};
+  writeFile(file.path, shapeText(shape, &file.longestLine));
+  return made[shape] = file;
+}
+
+// Arguments: the shape.
+void BM_StreamingCopyShape(benchmark::State& state) {
+  const std::string& from = shapeFile(static_cast<Shape>(state.range(0))).path;
+  std::vector<char> buffer(kChannelBufferBytes);
+  for (auto _ : state) streamingCopy(from, copyTarget(), buffer, 0);
+}
+BENCHMARK(BM_StreamingCopyShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Arguments: the shape; the new file's flush is skipped, to see the
+// rewrite's own work.
+void BM_RewriteShape(benchmark::State& state) {
+  const ProjectFile& file = shapeFile(static_cast<Shape>(state.range(0)));
+  measureRewrites(state, file.path, false);
+  state.counters["longest_line"] = static_cast<double>(file.longestLine);
+}
+BENCHMARK(BM_RewriteShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // A 20 MB project file of long lines, to show the peak memory against the
 // longest line. Arguments: line length in thousands of bytes; whether each
 // line holds the quoted name twice, so that it is edited field by field.
-void BM_RewriteLongLines(benchmark::State& state) {
-  const std::size_t lineLength = static_cast<std::size_t>(state.range(0)) * 1000;
-  const std::string names = state.range(1) ? "\"motor\" \"motor\" " : "";
+const ProjectFile& longLinesFile(std::size_t thousands, bool twoNames) {
+  static std::map<std::pair<std::size_t, bool>, ProjectFile> made;
+  auto found = made.find({thousands, twoNames});
+  if (found != made.end()) return found->second;
+  const std::size_t lineLength = thousands * 1000;
+  const std::string names = twoNames ? "\"motor\" \"motor\" " : "";
   std::string text;
   std::size_t longest = 0;
   while (text.size() < 20 * 1000 * 1000) {
@@ -237,11 +344,17 @@ void BM_RewriteLongLines(benchmark::State& state) {
     text += line + "\r\n";
   }
   const std::string path = (benchFolder() / "motor" /
-                            ("long" + std::to_string(state.range(0)) + "-" +
-                             std::to_string(state.range(1)) + ".hwp")).string();
+                            ("long" + std::to_string(thousands) + "-" +
+                             std::to_string(twoNames ? 1 : 0) + ".hwp")).string();
   writeFile(path, text);
-  measureRewrites(state, path);
-  state.counters["longest_line"] = static_cast<double>(longest);
+  return made[{thousands, twoNames}] = ProjectFile{path, longest};
+}
+
+void BM_RewriteLongLines(benchmark::State& state) {
+  const ProjectFile& file =
+      longLinesFile(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  measureRewrites(state, file.path);
+  state.counters["longest_line"] = static_cast<double>(file.longestLine);
 }
 BENCHMARK(BM_RewriteLongLines)
     ->Args({1000, 0})
@@ -301,7 +414,51 @@ void BM_WorkspaceUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkspaceUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The files whose rewrite's peak heap the report shows, by row name.
+const ProjectFile* peakHeapFile(const std::string& row) {
+  if (row == "lines/1") return &projectFile(1);
+  if (row == "lines/50") return &projectFile(50);
+  if (row == "long/1000") return &longLinesFile(1000, false);
+  if (row == "long/5000") return &longLinesFile(5000, false);
+  if (row == "long/5000/edited") return &longLinesFile(5000, true);
+  for (int shape = kReferenceLine; shape <= kOtherCase; ++shape)
+    if (row == std::string("shape/") + kShapeNames[shape])
+      return &shapeFile(static_cast<Shape>(shape));
+  return nullptr;
+}
+
+// One rewrite of the row's file, alone in a fresh process: the peak heap
+// then does not depend on what ran before (a line buffer that earlier work
+// left grown), and two runs give the same figure.
+int printPeakHeap(const std::string& row) {
+  const ProjectFile* file = peakHeapFile(row);
+  if (!file) {
+    std::fprintf(stderr, "no such row: %s\n", row.c_str());
+    return 2;
+  }
+  setRewriteState(file->path);
+  sys().flushFile = skippedFlush;
+  resetHeapPeak();
+  ByteString failedPath;
+  if (!rewriteProjectFile(&failedPath)) return 1;
+  std::printf("{\"peak_heap_bytes\": %zu, \"fixed_buffer_bytes\": %zu, \"longest_line\": %zu}\n",
+              heapPeakSinceReset(), static_cast<std::size_t>(2 * kChannelBufferBytes),
+              file->longestLine);
+  return 0;
+}
+
 }  // namespace
 }  // namespace hwsdup
 
-BENCHMARK_MAIN();
+// With --peak-heap=ROW, the peak heap of that row's rewrite, in this fresh
+// process; otherwise the benchmarks.
+int main(int argc, char** argv) {
+  const std::string peakOption = "--peak-heap=";
+  if (argc == 2 && std::string(argv[1]).compare(0, peakOption.size(), peakOption) == 0)
+    return hwsdup::printPeakHeap(argv[1] + peakOption.size());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

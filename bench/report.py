@@ -4,7 +4,9 @@ figures as Markdown tables: medians, and each ratio from the same run.
 
 Each piece of work is set against a streaming copy of the same file (one
 256 KiB buffer, reused), the same copy flushed to the medium as often as
-the work flushes its output, and a copy in one read and one write.
+the work flushes its output, and a copy in one read and one write. Each
+peak heap is measured in a fresh process, one for each row
+(BENCH_EXECUTABLE --peak-heap=ROW), so that two runs give the same figure.
 
 usage: report.py BENCH_EXECUTABLE [REPETITIONS]"""
 import json
@@ -77,14 +79,39 @@ print("Growth from 10 MB to 50 MB (5x the bytes): "
       f"(with its flush {ms('BM_Rewrite/50/1') / ms('BM_Rewrite/10/1'):.2f}x), "
       f"streaming copy {ms('BM_StreamingCopy/50/0') / ms('BM_StreamingCopy/10/0'):.2f}x.")
 print()
+SHAPES = [("one 5 MB line of folder references", 0), ("the same references, one a line", 1),
+          ("10 MB, Japanese text before the folder", 2),
+          ("10 MB, the folder in other letter case", 3)]
+print("| rewrite, its flush skipped | longest line | median | streaming copy of the same file "
+      "| ratio |")
+print("| --- | --- | --- | --- | --- |")
+for label, shape in SHAPES:
+    work, copy = f"BM_RewriteShape/{shape}", f"BM_StreamingCopyShape/{shape}"
+    print(f"| {label} | {results[work]['longest_line']:,.0f} B | {ms(work):.2f} ms "
+          f"| {ms(copy):.2f} ms | {ms(work) / ms(copy):.2f} |")
+print()
+print("One 5 MB line of references against the same references one a line: "
+      f"{ms('BM_RewriteShape/0') / ms('BM_RewriteShape/1'):.2f}.")
+print()
+
+
+def peak_heap(row):
+    """The rewrite's peak heap for a row, measured alone in a fresh process."""
+    out = subprocess.run([bench, f"--peak-heap={row}"], check=True, capture_output=True,
+                         text=True).stdout
+    return json.loads(out)
+
+
 print("| rewrite | longest line | peak heap | fixed buffers | (peak - fixed) / longest line |")
 print("| --- | --- | --- | --- | --- |")
-for name, label in (("BM_Rewrite/1/1", "1 MB, lines of 20 to 200 B"),
-                    ("BM_Rewrite/50/1", "50 MB, lines of 20 to 200 B"),
-                    ("BM_RewriteLongLines/1000/0", "20 MB, lines of 1 MB"),
-                    ("BM_RewriteLongLines/5000/0", "20 MB, lines of 5 MB"),
-                    ("BM_RewriteLongLines/5000/1", "20 MB, lines of 5 MB, edited field by field")):
-    b = results[name]
+for row, label in (("lines/1", "1 MB, lines of 20 to 200 B"),
+                   ("lines/50", "50 MB, lines of 20 to 200 B"),
+                   ("long/1000", "20 MB, lines of 1 MB"),
+                   ("long/5000", "20 MB, lines of 5 MB"),
+                   ("long/5000/edited", "20 MB, lines of 5 MB, edited field by field"),
+                   ("shape/reference-line", "one 5 MB line of folder references"),
+                   ("shape/japanese", "10 MB, Japanese text before the folder")):
+    b = peak_heap(row)
     peak, fixed, longest = b["peak_heap_bytes"], b["fixed_buffer_bytes"], b["longest_line"]
     print(f"| {label} | {longest:,.0f} B | {peak:,.0f} B | {fixed:,.0f} B "
           f"| {(peak - fixed) / longest:.2f} |")

@@ -25,11 +25,16 @@ Cases:
            one, a workspace of 20 projects
   big      2,000 files, 200 MB, a project file of two lines, one project
   many     10,000 files, 10 MB, the same
+  project  30 files, 52 MB, a 50 MB project file with the sections of a
+           real one, a workspace of 20 projects
+  reference-line   30 files, 7 MB, a project file with one 5 MB line of
+                   folder references (an option line of generated sources)
+  reference-lines  the same references one a line
 
 With --no-flush (natively), the tool's flushes (fsync) return at once,
 through a preloaded library, so that the rest of its work is timed alone.
 
-usage: whole_run.py EXECUTABLE [--wine] [--case typical|big|many]
+usage: whole_run.py EXECUTABLE [--wine] [--case CASE]
                     [--files N] [--megabytes N] [--runs N] [--no-flush]
 """
 import argparse
@@ -43,7 +48,10 @@ import time
 
 WINE = "/usr/lib/wine/wine64"
 HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = {"typical": (30, 2), "big": (2000, 200), "many": (10000, 10)}
+CASES = {"typical": (30, 2), "big": (2000, 200), "many": (10000, 10), "project": (30, 52),
+         "reference-line": (30, 7), "reference-lines": (30, 7)}
+# The project file of the cases with the sections of a real one.
+PROJECT_FILE_BYTES = {"typical": 200 * 1000, "project": 50 * 1000 * 1000}
 
 
 def message(name):
@@ -73,7 +81,12 @@ def project_file(folder, sep, files, size):
     out += [f'"{folder}{sep}{n}" "C source file" "User"' for n in names]
     out += ["[FOLDERS]", f'"User" "{folder}"', f'"Include" "{folder}{sep}inc"']
     config = 0
-    while sum(len(line) + 2 for line in out) < size:
+    written, counted = 0, 0  # the bytes of out[:counted]
+    while True:
+        written += sum(len(line) + 2 for line in out[counted:])
+        counted = len(out)
+        if written >= size:
+            break
         name = ["Debug", "Release", "Simulator", "Flash"][config % 4] + str(config // 4 or "")
         out += [f"[CONFIGURATION {name}]", f'"{name}" "{folder}{sep}{name}"',
                 f'"-cpu=sh2a", "-include={folder}{sep}inc,{folder}{sep}lib", -debug, '
@@ -92,7 +105,20 @@ def project_file(folder, sep, files, size):
     return ("\r\n".join(out) + "\r\n").encode()
 
 
-def make_workspace(root, files, megabytes, wine, typical):
+def reference_file(folder, sep, one_line):
+    """A project file whose option line lists 5 MB of generated sources,
+    each a folder reference; or the same references one a line."""
+    refs, size, i = [], 0, 0
+    while size < 5 * 1000 * 1000:
+        refs.append(f'^"{folder}{sep}src{sep}gen{i:06d}.c^"')
+        size += len(refs[-1]) + 1
+        i += 1
+    joined = (",".join(refs) if one_line else "\r\n".join(refs))
+    return ('[HIMDBVersion]\r\n2.0\r\n[PROJECT_NAME]\r\n"motor"\r\n[OPTIONS]\r\n'
+            '"OptLinker" "Input" "' + joined + '"\r\n').encode()
+
+
+def make_workspace(root, files, megabytes, wine, project_bytes, case=""):
     """The source project "motor" and a workspace of 20 projects (one for the
     other cases). The project file counts among the files."""
     source = os.path.join(root, "motor")
@@ -100,8 +126,11 @@ def make_workspace(root, files, megabytes, wine, typical):
     folder = tool_path(source, wine)
     sep = "\\" if wine else "/"
     total = megabytes * 1000 * 1000
-    if typical:
-        hwp = project_file(folder, sep, files - 1, 200 * 1000)
+    typical = project_bytes is not None
+    if case.startswith("reference-line"):
+        hwp = reference_file(folder, sep, case == "reference-line")
+    elif typical:
+        hwp = project_file(folder, sep, files - 1, project_bytes)
     else:
         hwp = b'"motor"\r\n"' + folder.encode() + sep.encode() + b'main.c"\r\n'
 
@@ -283,7 +312,8 @@ def main():
     exe = os.path.abspath(args.exe)
     root = tempfile.mkdtemp(prefix="hwsdup-whole-run.")
     try:
-        make_workspace(root, files, megabytes, args.wine, args.case == "typical")
+        make_workspace(root, files, megabytes, args.wine, PROJECT_FILE_BYTES.get(args.case),
+                       args.case)
         preload = no_flush_library(root) if args.no_flush else None
         if args.wine:
             subprocess.run([WINE, "wineboot", "-i"], env=wine_env(), stdout=subprocess.DEVNULL,

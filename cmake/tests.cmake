@@ -67,6 +67,10 @@ if(GTest_FOUND)
     tests/support/realistic_workspace.cc
     tests/support/strict_format.cc
     tests/support/crash_states.cc)
+  if(WIN32)
+    # Its tests run on every system; only the POSIX backend links it.
+    target_sources(hwsdup_test_support PRIVATE ${CMAKE_SOURCE_DIR}/platform/copy_line.cc)
+  endif()
   target_include_directories(hwsdup_test_support PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(hwsdup_test_support PUBLIC hwsdup_core GTest::gtest)
   target_compile_definitions(hwsdup_test_support PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")

@@ -1,7 +1,11 @@
 // The line-preserving rewrite of a project file on any bytes (code page 932
 // lead bytes among them), with any name, folder and new folder. The first
 // four bytes give the lengths of the source name, its folder, the new name
-// and the new folder, which come next; the rest is the project file.
+// and the new folder, which come next; the rest is the project file, in
+// which a few bytes stand for more (see expanded()): the folder, the folder
+// in other letter case, Japanese text, and a repetition of the line so far,
+// so that long lines of references and double-byte characters before them
+// are met often.
 //
 // - The rewrite, which replaces most references straight away, writes what
 //   editing every line field by field writes.
@@ -42,6 +46,44 @@ std::string editedFieldByField(const std::string& source, const ProjectRenaming&
   return copy;
 }
 
+// The folder with the case of its ASCII letters turned, as another tool
+// may have written it.
+std::string otherCase(const std::string& folder) {
+  std::string out = folder;
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The project file with 0x01 written as the folder, 0x02 as the folder in
+// other case, 0x03 as Japanese text ("motor control" in katakana and kanji,
+// whose second bytes include 0x5C), and 0x04 N as the line so far N more
+// times (N up to 255), up to 64 KiB in all.
+std::string expanded(const std::string& source, const std::string& folder) {
+  static const std::string kJapanese = "\x83\x82\x81\x5b\x83\x5e\x90\xa7\x8c\xe4\x95\x5c";
+  constexpr std::size_t kMost = 1 << 16;
+  std::string out;
+  for (std::size_t i = 0; i < source.size() && out.size() < kMost; ++i) {
+    switch (source[i]) {
+      case '\x01': out += folder; break;
+      case '\x02': out += otherCase(folder); break;
+      case '\x03': out += kJapanese; break;
+      case '\x04': {
+        if (++i == source.size()) break;
+        std::size_t lineStart = out.rfind('\n');
+        const std::string line = out.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+        for (int n = static_cast<unsigned char>(source[i]); n > 0 && out.size() < kMost; --n)
+          out += line;
+        break;
+      }
+      default: out += source[i];
+    }
+  }
+  return out;
+}
+
 void checkFieldsOf(const std::string& line) {
   ByteString unchanged = line;
   editLineFieldsInPlace(unchanged, [](ByteString&) {});
@@ -72,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts[i].assign(bytes + at, lengths[i]);
     at += lengths[i];
   }
-  const std::string source(bytes + at, size - at);
+  const std::string source = expanded(std::string(bytes + at, size - at), parts[1]);
   checkFieldsOf(source);
 
   resetRunState();

@@ -324,13 +324,81 @@ std::uint32_t getFileSize(SysHandle h) {
   return static_cast<std::uint32_t>(st.st_size);
 }
 
-bool flushFile(SysHandle h) {
-  if (h < 0) return false;
+namespace {
+
+int fsyncRetried(int fd) {
   int result;
   do {
-    result = ::fsync(static_cast<int>(h));
+    result = ::fsync(fd);
   } while (result != 0 && errno == EINTR);
-  return result == 0;
+  return result;
+}
+
+// Opens a file as flushFiles needs it: as for writing, so that a file held
+// open (or read-only) fails as on Windows, but without write access, which
+// a flush does not need.
+int openToFlush(const std::string& path) {
+  if (hasNoWriteBits(path)) return -1;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || isHeld({st.st_dev, st.st_ino})) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool flushFile(SysHandle h) { return h >= 0 && fsyncRetried(static_cast<int>(h)) == 0; }
+
+bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt) {
+  *failedAt = 0;
+#ifdef __linux__
+  // One syncfs puts every file of a file system on the medium at once. A
+  // descriptor is kept for the first file of each file system, and the
+  // failure of its syncfs is named by that file.
+  std::map<dev_t, std::pair<int, std::size_t>> fileSystems;
+  bool ok = true;
+  for (std::size_t i = 0; i < rawPaths.size() && ok; ++i) {
+    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()));
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (fd >= 0) ::close(fd);
+      *failedAt = i;
+      ok = false;
+    } else if (!fileSystems.emplace(st.st_dev, std::make_pair(fd, i)).second) {
+      ::close(fd);
+    }
+  }
+  std::size_t firstFailed = ok ? rawPaths.size() : *failedAt;
+  // The reason given is that of the first file that failed.
+  int error = ok ? 0 : errno;
+  for (const auto& fileSystem : fileSystems) {
+    const int fd = fileSystem.second.first;
+    if (ok && ::syncfs(fd) != 0 && fileSystem.second.second < firstFailed) {
+      firstFailed = fileSystem.second.second;
+      error = errno;
+    }
+    ::close(fd);
+  }
+  if (firstFailed == rawPaths.size()) return true;
+  *failedAt = firstFailed;
+  errno = error;
+  return false;
+#else
+  for (std::size_t i = 0; i < rawPaths.size(); ++i) {
+    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()));
+    bool flushed = fd >= 0 && fsyncRetried(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) flushed = false;
+    if (!flushed) {
+      *failedAt = i;
+      return false;
+    }
+  }
+  return true;
+#endif
 }
 
 bool closeHandle(SysHandle h) {
@@ -357,22 +425,25 @@ bool deleteFile(const char* rawPath) {
   return ::unlink(path.c_str()) == 0;
 }
 
-bool moveFileReplace(const char* rawFrom, const char* rawTo) {
+bool moveFileReplace(const char* rawFrom, const char* rawTo, std::uint32_t flags) {
   std::string from = toPosixPath(rawFrom), to = toPosixPath(rawTo);
   if (pathIsHeld(from) || pathIsHeld(to)) return failWith(EBUSY, false);
   if (hasNoWriteBits(to)) return failWith(EACCES, false);
   struct stat st;
-  if (::stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failWith(EISDIR, false);
+  if (::stat(to.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return failWith(EISDIR, false);
+    if ((flags & kMoveReplaceExisting) == 0) return failWith(EEXIST, false);
+  }
   if (::rename(from.c_str(), to.c_str()) != 0) return false;
-  // Make the new name durable, as MOVEFILE_WRITE_THROUGH does.
+  if ((flags & kMoveWriteThrough) == 0) return true;
+  // The new name is durable once its folder is on the medium. The rename
+  // has happened all the same; the caller learns that it may not last.
   std::size_t slash = to.rfind('/');
   std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  if (dir < 0) return false;
+  bool durable = fsyncRetried(dir) == 0;
+  return ::close(dir) == 0 && durable;
 }
 
 PathKind pathKind(const char* rawPath) {

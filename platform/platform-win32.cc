@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <cwchar>
 #include <string>
 
@@ -26,6 +27,49 @@ constexpr UINT kTextCodePage = 932;
 constexpr char kLostCharacter[] = "\x1A";
 // The consoles of XP and 7 refuse one WriteConsoleW of much more than 64 KB.
 constexpr std::size_t kConsoleWriteLimit = 8192;
+
+// The flushes of many files are issued from this many threads at most: each
+// flush waits for the medium, and the waits overlap.
+constexpr std::size_t kFlushThreads = 8;
+
+// The work of one flushFiles call, shared by its threads: each takes the
+// next file until none is left or one has failed.
+struct FlushWork {
+  const std::vector<std::string>* paths;
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> firstFailed;
+  // The error of each file that failed, by index: a thread's last error is
+  // its own, and the caller's reason is that of the first failed file.
+  std::vector<DWORD> errors;
+};
+
+bool flushOneFile(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool flushed = FlushFileBuffers(file) != FALSE;
+  return CloseHandle(file) != FALSE && flushed;
+}
+
+// Only system calls in here: the threads use nothing of the C runtime.
+DWORD WINAPI flushFromQueue(LPVOID parameter) {
+  FlushWork& work = *static_cast<FlushWork*>(parameter);
+  const std::size_t count = work.paths->size();
+  for (;;) {
+    // After a failure no further file is started; those already started
+    // all have lower indices than any not yet taken.
+    if (work.firstFailed.load() != count) break;
+    std::size_t index = work.next.fetch_add(1);
+    if (index >= count) break;
+    if (!flushOneFile((*work.paths)[index])) {
+      work.errors[index] = GetLastError();
+      std::size_t seen = work.firstFailed.load();
+      while (index < seen && !work.firstFailed.compare_exchange_weak(seen, index)) {
+      }
+    }
+  }
+  return 0;
+}
 
 bool isConsoleHandle(HANDLE handle) {
   DWORD mode = 0;
@@ -170,6 +214,32 @@ std::uint32_t getFileSize(SysHandle h) {
 
 bool flushFile(SysHandle h) { return FlushFileBuffers(toHandle(h)) != FALSE; }
 
+bool flushFiles(const std::vector<std::string>& paths, std::size_t* failedAt) {
+  *failedAt = 0;
+  FlushWork work;
+  work.paths = &paths;
+  work.firstFailed = paths.size();
+  work.errors.assign(paths.size(), 0);
+  // This thread is one of the flushing threads; a thread that cannot be
+  // started leaves its share to the others.
+  const std::size_t threadCount = paths.size() < kFlushThreads ? paths.size() : kFlushThreads;
+  HANDLE threads[kFlushThreads];
+  DWORD started = 0;
+  for (std::size_t i = 1; i < threadCount; ++i) {
+    HANDLE thread = CreateThread(nullptr, 0, flushFromQueue, &work, 0, nullptr);
+    if (thread) threads[started++] = thread;
+  }
+  flushFromQueue(&work);
+  for (DWORD i = 0; i < started; ++i) {
+    WaitForSingleObject(threads[i], INFINITE);
+    CloseHandle(threads[i]);
+  }
+  if (work.firstFailed.load() == paths.size()) return true;
+  *failedAt = work.firstFailed.load();
+  SetLastError(work.errors[*failedAt]);
+  return false;
+}
+
 bool closeHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
 
 bool copyFile(const char* from, const char* to, bool failIfExists) {
@@ -178,10 +248,11 @@ bool copyFile(const char* from, const char* to, bool failIfExists) {
 
 bool deleteFile(const char* path) { return DeleteFileA(path) != FALSE; }
 
-bool moveFileReplace(const char* from, const char* to) {
-  return MoveFileExA(from, to,
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         FALSE;
+bool moveFileReplace(const char* from, const char* to, std::uint32_t flags) {
+  static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING &&
+                    kMoveWriteThrough == MOVEFILE_WRITE_THROUGH,
+                "the flags are MoveFileExA's");
+  return MoveFileExA(from, to, flags) != FALSE;
 }
 
 PathKind pathKind(const char* path) {

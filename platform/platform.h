@@ -37,6 +37,10 @@ constexpr std::uint32_t kCreateAlways = 2;
 constexpr std::uint32_t kOpenExisting = 3;
 constexpr std::uint32_t kOpenAlways = 4;
 constexpr std::uint32_t kInvalidFilePosition = 0xFFFFFFFFu;
+// The flags of MoveFileExA that moveFileReplace takes, under their Win32
+// values.
+constexpr std::uint32_t kMoveReplaceExisting = 0x1;
+constexpr std::uint32_t kMoveWriteThrough = 0x8;
 
 // One entry directly inside a folder.
 struct FolderEntry {
@@ -79,8 +83,14 @@ struct FolderEntry {
 //   by others too, but not written, moved or deleted.
 // - setFilePointer and getFileSize return kInvalidFilePosition on failure.
 // - flushFile puts the bytes written so far on the medium (FlushFileBuffers).
-// - moveFileReplace puts `from` in the place of `to` in one step, replacing
-//   it, and makes the new name durable.
+// - flushFiles puts the files at `paths` on the medium, all of them, as one
+//   call: the flushes are issued together (from a few threads on Win32, one
+//   syncfs on Linux), so that their waits overlap. Each file is opened as
+//   for writing, so a file held open elsewhere fails. On failure *failedAt
+//   is the index of the first file in the list that failed.
+// - moveFileReplace puts `from` in the place of `to` in one step, as
+//   MoveFileExA does with `flags`: with kMoveReplaceExisting it replaces
+//   `to`, with kMoveWriteThrough it returns once the new name is durable.
 // - createFolder creates one folder, whose parent must exist; it fails
 //   when the folder exists. removeFolder removes an empty folder.
 // - isReadOnly: whether the file carries the read-only attribute.
@@ -133,6 +143,9 @@ struct FolderEntry {
      std::uint32_t* done),                                                     \
     (handle, data, count, done), false)                                        \
   X(Fallible, bool, flushFile, (SysHandle handle), (handle), false)            \
+  X(Fallible, bool, flushFiles,                                                \
+    (const std::vector<std::string>& paths, std::size_t* failedAt),            \
+    (paths, failedAt), false)                                                  \
   X(Fallible, std::uint32_t, setFilePointer,                                   \
     (SysHandle handle, std::int32_t distance, SeekOrigin origin),              \
     (handle, distance, origin), kInvalidFilePosition)                          \
@@ -143,8 +156,9 @@ struct FolderEntry {
     (const char* from, const char* to, bool failIfExists),                     \
     (from, to, failIfExists), false)                                           \
   X(Fallible, bool, deleteFile, (const char* path), (path), false)             \
-  X(Fallible, bool, moveFileReplace, (const char* from, const char* to),       \
-    (from, to), false)                                                         \
+  X(Fallible, bool, moveFileReplace,                                           \
+    (const char* from, const char* to, std::uint32_t flags), (from, to, flags), \
+    false)                                                                     \
   X(Fallible, PathKind, pathKind, (const char* path), (path),                  \
     PathKind::Unknown)                                                         \
   X(Fallible, bool, isReadOnly, (const char* path), (path), false)             \

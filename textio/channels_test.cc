@@ -227,7 +227,8 @@ TEST_F(ChannelsTest, AHeldFileCannotBeChangedByAnotherOpen) {
   EXPECT_TRUE(sys().copyFile(folder.file("held").c_str(), folder.file("copy").c_str(), false));
   EXPECT_FALSE(sys().copyFile(folder.file("other").c_str(), folder.file("held").c_str(), false));
   EXPECT_FALSE(sys().deleteFile(folder.file("held").c_str()));
-  EXPECT_FALSE(sys().moveFileReplace(folder.file("copy").c_str(), folder.file("held").c_str()));
+  EXPECT_FALSE(sys().moveFileReplace(folder.file("copy").c_str(), folder.file("held").c_str(),
+                                     kMoveReplaceExisting | kMoveWriteThrough));
   closeChannel(1);
   EXPECT_BYTES("keep these bytes", folder.read("held"));
 

@@ -19,6 +19,7 @@ struct Mark {
   std::string_view replacement;
   std::size_t mostPerLine;
   const std::function<MarkUse(std::string_view, std::size_t)>* use;
+  const std::function<std::size_t(std::string_view, std::size_t)>* find;
   // Where it next occurs in the text being copied, at or after where the
   // last search began (kNone: nowhere).
   std::size_t next;
@@ -57,7 +58,8 @@ class LineCopy {
         editEveryLine_ = true;
       else
         marks_.push_back({mark.text, mark.replacement, mark.mostPerLine,
-                          mark.use ? &mark.use : nullptr, kNone});
+                          mark.use ? &mark.use : nullptr, mark.find ? &mark.find : nullptr,
+                          kNone});
     }
   }
 
@@ -105,13 +107,20 @@ class LineCopy {
     used_ = 0;
   }
 
+  // Where `mark` next occurs in the text at or after `from`.
+  std::size_t occurrence(const Mark& mark, std::size_t from) const {
+    if (!mark.find) return findMark(text_, mark.text, from);
+    if (from > text_.size()) return kNone;
+    return (*mark.find)(text_, from);
+  }
+
   // Starts on a new text to copy from: the read-ahead or a gathered line.
   void startText(std::string_view text) {
     text_ = text;
     copied_ = 0;
     nearest_ = kNone;
     for (Mark& mark : marks_) {
-      mark.next = findMark(text_, mark.text, 0);
+      mark.next = occurrence(mark, 0);
       if (mark.next < nearest_) nearest_ = mark.next;
     }
   }
@@ -164,14 +173,14 @@ class LineCopy {
     bool whole = editEveryLine_;
     nearest_ = kNone;
     for (Mark& mark : marks_) {
-      if (mark.next < start) mark.next = findMark(text_, mark.text, start);
+      if (mark.next < start) mark.next = occurrence(mark, start);
       for (std::size_t replaced = 0;
            !whole && mark.next != kNone && mark.next + mark.text.size() <= end;) {
         MarkUse use = mark.use
                           ? (*mark.use)(text_.substr(start, end - start), mark.next - start)
                           : MarkUse::Replace;
         if (use == MarkUse::Keep) {
-          mark.next = findMark(text_, mark.text, mark.next + 1);
+          mark.next = occurrence(mark, mark.next + 1);
           continue;
         }
         if (use == MarkUse::EditLine || ++replaced > mark.mostPerLine) {
@@ -179,7 +188,7 @@ class LineCopy {
           break;
         }
         hits_.push_back({mark.next, &mark});
-        mark.next = findMark(text_, mark.text, mark.next + mark.text.size());
+        mark.next = occurrence(mark, mark.next + mark.text.size());
       }
       if (mark.next < nearest_) nearest_ = mark.next;
     }

@@ -33,6 +33,10 @@ struct LineMark {
   // Decides on each occurrence, given the line and where the occurrence
   // starts in it; when empty, each is replaced.
   std::function<MarkUse(std::string_view line, std::size_t at)> use;
+  // Where the mark next occurs in `text` at or after `from`, as many bytes
+  // long as `text` is (npos: nowhere); when empty, where its bytes do.
+  // For a mark that takes other forms too, as letters in another case.
+  std::function<std::size_t(std::string_view text, std::size_t from)> find = {};
 };
 
 enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };

@@ -11,7 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Empty, Write, Flush, Copy, Delete, Move, MakeFolder, RemoveFolder, Arrive };
+enum class Kind {
+  Empty, Write, Flush, FlushAll, Copy, Delete, Move, MakeFolder, RemoveFolder, Arrive
+};
 
 struct Operation {
   Kind kind;
@@ -19,6 +21,7 @@ struct Operation {
   std::string other;   // Copy, Move: the destination
   std::uint64_t at = 0;  // Write: the position
   std::string bytes;   // Write, Arrive
+  std::vector<std::string> paths = {};  // FlushAll: the files below the root
 };
 
 struct OpenFile {
@@ -68,6 +71,9 @@ void apply(const Operation& op, DiskState& live, DiskState& lasting) {
     }
     case Kind::Flush:
       lasting.files[op.path] = live.files[op.path];
+      break;
+    case Kind::FlushAll:
+      for (const std::string& path : op.paths) lasting.files[path] = live.files[path];
       break;
     case Kind::Copy:
       live.files[op.other] = live.files[op.path];
@@ -149,6 +155,22 @@ bool flushFile(SysHandle handle) {
   return ok;
 }
 
+// One operation over the whole list: a power loss before the call returns
+// keeps none of the files' unflushed bytes, one after it keeps them all.
+bool flushFiles(const std::vector<std::string>& paths, std::size_t* failedAt) {
+  bool ok = inner.flushFiles(paths, failedAt);
+  if (!ok) return ok;
+  Operation op{Kind::FlushAll, "", "", 0, "", {}};
+  for (const std::string& path : paths) {
+    std::string key = underRoot(path.c_str());
+    if (!key.empty()) op.paths.push_back(key);
+  }
+  if (op.paths.empty()) return ok;
+  op.path = op.paths.front();
+  record(std::move(op));
+  return ok;
+}
+
 bool closeHandle(SysHandle handle) {
   openFiles.erase(handle);
   return inner.closeHandle(handle);
@@ -169,8 +191,8 @@ bool deleteFile(const char* path) {
   return ok;
 }
 
-bool moveFileReplace(const char* from, const char* to) {
-  bool ok = inner.moveFileReplace(from, to);
+bool moveFileReplace(const char* from, const char* to, std::uint32_t flags) {
+  bool ok = inner.moveFileReplace(from, to, flags);
   if (ok) record({Kind::Move, underRoot(from), underRoot(to), 0, ""});
   return ok;
 }
@@ -230,6 +252,7 @@ void startRecording(const std::string& root, const std::string& workingFolder) {
   live.readFile = readFile;
   live.setFilePointer = setFilePointer;
   live.flushFile = flushFile;
+  live.flushFiles = flushFiles;
   live.closeHandle = closeHandle;
   live.copyFile = copyFile;
   live.deleteFile = deleteFile;

@@ -7,7 +7,8 @@
 // file system journals them, and a replacement is written through). The
 // bytes of a file are on the medium only up to its last flush; bytes written
 // or copied after it are gone. A file created or copied and never flushed
-// is there, empty.
+// is there, empty. A flush of many files (flushFiles) is one operation:
+// before it none of them is flushed, after it all are.
 #ifndef HWSDUP_TESTS_SUPPORT_CRASH_STATES_H
 #define HWSDUP_TESTS_SUPPORT_CRASH_STATES_H
 

@@ -174,6 +174,16 @@ bool waitForProcessThatReaps(SysHandle process, std::uint32_t* exitStatus) {
   return false;
 }
 
+// A flush of many files that fails names the first of them, as the real
+// call names the first that failed.
+bool flushFilesNamingTheFirst(const std::vector<std::string>& paths, std::size_t* failedAt) {
+  if (decide("flushFiles") == Verdict::Pass) return inner.flushFiles(paths, failedAt);
+  if (!paths.empty()) pathsOfFailure.push_back(paths.front());
+  noting = false;
+  *failedAt = 0;
+  return false;
+}
+
 // A close that reports failure has still given the handle up.
 bool closeHandleThatReleases(SysHandle handle) {
   bool failing = decide("closeHandle", onPlannedPath(handle)) != Verdict::Pass;
@@ -250,6 +260,7 @@ void injectFault(const FaultPlan& wanted) {
   live.writeFile = wrapped::writeFileWithShortWrites;
   live.writeConsole = wrapped::writeConsoleWithShortWrites;
   live.closeHandle = wrapped::closeHandleThatReleases;
+  live.flushFiles = wrapped::flushFilesNamingTheFirst;
   live.waitForProcess = wrapped::waitForProcessThatReaps;
   live.lastSystemError = wrapped::lastSystemErrorOfPlan;
 }

@@ -145,6 +145,14 @@ struct FakeConsoleCalls {
     calls.readConsole = readConsole;
     calls.writeConsole = writeConsole;
     calls.sleep = sleep;
+    calls.commandLineArguments = noArguments;
+  }
+
+  // The dialogue as started with no arguments: on Windows the command line
+  // is the test program's own (its --gtest_filter), which is no answer.
+  static bool noArguments(std::vector<std::string>* arguments) {
+    arguments->clear();
+    return true;
   }
 
   static SysHandle getStdHandle(StdStream stream) {

@@ -1,0 +1,109 @@
+#include "app/folder_pattern.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace hwsdup {
+namespace {
+
+bool isLead(unsigned char byte) { return sys().isLeadByte(byte); }
+
+}  // namespace
+
+FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded_(folder) {
+  if (folder_.empty()) return;
+  sys().foldCase(&folded_[0], folded_.size());
+  for (std::size_t at = 0; at < folder_.size();) {
+    at += isLead(static_cast<unsigned char>(folder_[at])) && at + 1 < folder_.size() ? 2 : 1;
+    characterEnds_.push_back(at);
+  }
+  // Each single byte as it folds on its own; a lead byte alone stays.
+  unsigned char* const foldedSingle = foldedSingle_;
+  char singles[256];
+  std::size_t count = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    foldedSingle[byte] = static_cast<unsigned char>(byte);
+    if (byte != 0 && !isLead(static_cast<unsigned char>(byte)))
+      singles[count++] = static_cast<char>(byte);
+  }
+  char foldedSingles[256];
+  std::memcpy(foldedSingles, singles, count);
+  sys().foldCase(foldedSingles, count);
+  for (std::size_t i = 0; i < count; ++i)
+    foldedSingle[static_cast<unsigned char>(singles[i])] =
+        static_cast<unsigned char>(foldedSingles[i]);
+
+  // A single-byte first character is matched by the bytes that fold as it
+  // does; a double-byte one only by a lead byte, as folding keeps a
+  // character's length.
+  const unsigned char first = static_cast<unsigned char>(folded_[0]);
+  for (int byte = 0; byte < 256; ++byte)
+    starts_[byte] = characterEnds_[0] == 1 ? foldedSingle[byte] == first
+                                           : isLead(static_cast<unsigned char>(byte));
+  std::size_t separator = ByteString::npos, start = 0;
+  for (std::size_t end : characterEnds_) {
+    if (end - start == 1) {
+      const unsigned char wanted = static_cast<unsigned char>(folded_[start]);
+      int folding = 0;
+      for (int byte = 0; byte < 256; ++byte) folding += foldedSingle[byte] == wanted;
+      if (folding == 1 && (folder_[start] == '\\' || folder_[start] == '/')) {
+        if (separator == ByteString::npos) separator = start;
+      } else if (folding == 1) {
+        anchor_ = start;
+        break;
+      }
+    }
+    start = end;
+  }
+  if (anchor_ == ByteString::npos) anchor_ = separator;
+}
+
+bool FolderPattern::matchesAt(std::string_view text, std::size_t at) const {
+  const std::size_t n = folder_.size();
+  if (n == 0 || at > text.size() || text.size() - at < n) return false;
+  const char* bytes = text.data() + at;
+  if (!canStart(static_cast<unsigned char>(bytes[0]))) return false;
+  // Most references are written as the folder is.
+  if (std::memcmp(bytes, folder_.data(), n) == 0) return true;
+  std::size_t start = 0;
+  for (std::size_t end : characterEnds_) {
+    if (end - start == 1) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[start]);
+      if (byte != static_cast<unsigned char>(folder_[start]) &&
+          foldedSingle_[byte] != static_cast<unsigned char>(folded_[start]))
+        return false;
+    } else if (bytes[start] != folder_[start] || bytes[start + 1] != folder_[start + 1]) {
+      char character[2] = {bytes[start], bytes[start + 1]};
+      sys().foldCase(character, 2);
+      if (character[0] != folded_[start] || character[1] != folded_[start + 1]) return false;
+    }
+    start = end;
+  }
+  return true;
+}
+
+std::size_t FolderPattern::find(std::string_view text, std::size_t from) const {
+  const std::size_t n = folder_.size();
+  if (n == 0 || from > text.size() || text.size() - from < n) return ByteString::npos;
+  const std::size_t last = text.size() - n;  // the last place a match can start
+  if (anchor_ != ByteString::npos) {
+    const char anchor = folder_[anchor_];
+    for (std::size_t at = from + anchor_; at <= last + anchor_; ++at) {
+      const void* hit = std::memchr(text.data() + at, anchor, last + anchor_ - at + 1);
+      if (!hit) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+      if (matchesAt(text, at - anchor_)) return at - anchor_;
+    }
+    return ByteString::npos;
+  }
+  for (std::size_t at = from; at <= last; ++at)
+    if (canStart(static_cast<unsigned char>(text[at])) && matchesAt(text, at)) return at;
+  return ByteString::npos;
+}
+
+bool holdsFolder(const ByteString& text, const FolderPattern& folder) {
+  return folder.find(text, 0) != ByteString::npos;
+}
+
+}  // namespace hwsdup
