@@ -8,6 +8,7 @@ namespace hwsdup {
 namespace {
 
 constexpr int kDeleteAttempts = 3;
+constexpr int kTriesWhenMissing = 3;
 constexpr std::uint32_t kDeleteRetryPause = 100;
 
 }  // namespace
@@ -31,8 +32,15 @@ WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
     return false;
   };
   // Only a file that is there is worth waiting for; a folder that cannot
-  // be written to stays so.
-  auto held = [&] { return inTheWay = sys().pathKind(path.c_str()) != PathKind::Missing; };
+  // be written to stays so. A file missing right after a create that
+  // failed may have been another run's, removed in between: the create is
+  // tried again, a few times only, since a folder that refuses the file
+  // leaves it missing too.
+  int missingAfterFailure = 0;
+  auto held = [&] {
+    inTheWay = sys().pathKind(path.c_str()) != PathKind::Missing;
+    return inTheWay || ++missingAfterFailure < kTriesWhenMissing;
+  };
   if (retryWhileHeld(create, held)) return WorkingFileClaim::Claimed;
   if (!inTheWay) return WorkingFileClaim::Failed;
   fail(path, kReasonInTheWay, failure);

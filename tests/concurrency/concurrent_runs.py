@@ -72,8 +72,13 @@ def run_together(names, workspace, folders):
              for i in range(len(names))]
     # Every run gets its answers first, so that all of them go on at once.
     for i, proc in enumerate(procs):
-        proc.stdin.write(("%s\r\n1\r\n%s\r\n" % (workspace, names[i])).encode())
-        proc.stdin.close()
+        # A run that ended before its answers arrived is judged by its
+        # output and exit code like any other.
+        try:
+            proc.stdin.write(("%s\r\n1\r\n%s\r\n" % (workspace, names[i])).encode())
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass
         proc.stdin = None
     outputs = []
     deadline = time.monotonic() + timeout
@@ -142,10 +147,13 @@ def one_round(case, number, problems, counts):
                     problems.append("%s: run %d refused with exit code %d" % (label, i, code))
             else:
                 counts["failed"] += 1
-                # The path named before the message: which lock it waited for.
+                # The path named before the reason and the message: which
+                # file the run could not have, and why.
                 lines = out.split(b"\r\n")
-                named = lines[-3] if len(lines) >= 3 else b""
-                reason = os.path.basename(named.replace(b"\\", b"/")).decode("latin-1")
+                named = lines[-4] if len(lines) >= 4 else b""
+                why = lines[-3].decode("cp932", "replace") if len(lines) >= 3 else ""
+                reason = "%s (%s)" % (
+                    os.path.basename(named.replace(b"\\", b"/")).decode("cp932", "replace"), why)
                 counts["waited"][reason] = counts["waited"].get(reason, 0) + 1
                 if code != 1:
                     problems.append("%s: run %d failed with exit code %s" % (label, i, code))
