@@ -75,12 +75,15 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   for (const ByteString& path : {run.workspacePath, run.backupPath})
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
-  // The workspace's lock, when another run holds it now, is waited for as
-  // the update would wait; one that stays is named before anything is
-  // written.
-  auto lockGone = [] { return sys().pathKind(run.tempCopyPath.c_str()) == PathKind::Missing; };
-  if (!retryWhileHeld(lockGone, [] { return true; }))
-    return fail(Phase::Workspace, run.tempCopyPath, kReasonInTheWay, failure);
+  // The workspace's lock and the backup's draft, when another run has them
+  // now (the draft lives while that run holds the lock), are waited for as
+  // the update would wait; one that stays was left by an interrupted run
+  // and is named before anything is written.
+  for (const ByteString* path : {&run.tempCopyPath, &run.backupDraftPath}) {
+    auto gone = [path] { return sys().pathKind(path->c_str()) == PathKind::Missing; };
+    if (!retryWhileHeld(gone, [] { return true; }))
+      return fail(Phase::Workspace, *path, kReasonInTheWay, failure);
+  }
   return true;
 }
 

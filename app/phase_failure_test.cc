@@ -150,8 +150,8 @@ TEST_F(FailureReportTest, EachFailureNamesThePathWhyAndTheStep) {
 }
 
 // Found before anything is written: the copy is not begun and no folder is
-// made. A read-only backup; a "tmp.txt" beside the workspace, waited for as
-// another run's lock and then named as a file in the way; a project file in
+// made. A read-only backup; a "tmp.txt" or a backup draft beside the
+// workspace, waited for as another run's and then named as a file in the way; a project file in
 // a subfolder of its project, which the copy would not bring.
 TEST_F(FailureReportTest, WhatCanBeFoundBeforeWritingIsFoundBeforeWriting) {
   const std::string asked = line(kTitle) + kAskWorkspace +
@@ -171,17 +171,20 @@ TEST_F(FailureReportTest, WhatCanBeFoundBeforeWritingIsFoundBeforeWriting) {
   std::filesystem::permissions(ws.folder.file("ws01.hws.bak"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
 
-  ws.folder.write("tmp.txt", "the user's own notes");
-  outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
-  EXPECT_BYTES(asked + line(ws.folder.file("tmp.txt")) + line(kReasonInTheWay) +
-                   line(kWorkspaceFailed),
-               outcome.output);
-  std::vector<std::uint32_t> waited(50, 100);
-  waited.push_back(3000);
-  EXPECT_EQ(waited, outcome.sleeps);
-  EXPECT_BYTES("the user's own notes", ws.folder.read("tmp.txt"));
-  EXPECT_FALSE(ws.folder.exists("drive"));
-  ASSERT_TRUE(nativeSystemCalls().deleteFile(ws.folder.file("tmp.txt").c_str()));
+  // The workspace's lock, and a backup draft that an interrupted run left.
+  for (const char* name : {"tmp.txt", "ws01.hws.bak.new"}) {
+    ws.folder.write(name, "the user's own notes");
+    outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
+    EXPECT_BYTES(asked + line(ws.folder.file(name)) + line(kReasonInTheWay) +
+                     line(kWorkspaceFailed),
+                 outcome.output);
+    std::vector<std::uint32_t> waited(50, 100);
+    waited.push_back(3000);
+    EXPECT_EQ(waited, outcome.sleeps);
+    EXPECT_BYTES("the user's own notes", ws.folder.read(name));
+    EXPECT_FALSE(ws.folder.exists("drive"));
+    ASSERT_TRUE(nativeSystemCalls().deleteFile(ws.folder.file(name).c_str()));
+  }
 
   ws.folder.makeFolder(SmallWorkspace::inFolder("motor", "prj"));
   const std::string inSubfolder =
