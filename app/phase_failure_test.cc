@@ -261,6 +261,29 @@ TEST_F(FailureReportTest, TheRollbackTakesBackAProjectFileTheCopyDidNotBring) {
   expectTakenBack();
 }
 
+// A file saved into the source folder while the copy runs arrives in the
+// new folder, which the listing before the copy did not know; the copy
+// then fails. The rollback takes that file back too: no folder is left.
+bool waitForCopyThatBringsASavedFile(SysHandle process, std::uint32_t* exitStatus) {
+  bool waited = before.waitForProcess(process, exitStatus);
+  for (const char* folder : {"motor", "drive"})
+    testing_support::writeFileBytes(
+        current->folder.file(SmallWorkspace::inFolder(folder, "autosave.c")), "/* saved */\n");
+  *exitStatus = 4;
+  return waited;
+}
+
+TEST_F(FailureReportTest, AFileSavedIntoTheSourceDuringTheCopyIsTakenBackToo) {
+  FaultPlan none;
+  RunOutcome outcome =
+      runFailing(none, [](SystemCalls& c) { c.waitForProcess = waitForCopyThatBringsASavedFile; });
+  EXPECT_BYTES(upToTheCopy() + line(ws.folder.file("drive")) + line(copyExitReason(4)) +
+                   line(kCopyFailed),
+               outcome.output);
+  expectTakenBack();
+  EXPECT_TRUE(ws.folder.exists(SmallWorkspace::inFolder("motor", "autosave.c")));
+}
+
 // A file the rollback cannot remove is named, with why, and keeps the
 // folder, which is named too. The update fails here because the project
 // section lost its end while the copy ran.

@@ -1,5 +1,6 @@
 #include "app/run_sequence.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -101,6 +102,15 @@ const ByteString& messageOf(Phase phase) {
   std::vector<ByteString> made;
   for (const FolderEntry& file : run.copiedFiles) made.push_back(file.name);
   made.push_back(run.newProjectFile.substr(folderOf(run.newProjectFile).size()));
+  // The copy may have brought files the listing before it did not see: one
+  // saved into the source folder meanwhile, or one the copy did not leave
+  // out as it was expected to. Whatever of the source's files stands in the
+  // new folder is the copy's too.
+  std::vector<FolderEntry> sourceNow;
+  if (sys().listFolder(sourceEntry().folder.c_str(), &sourceNow))
+    for (const FolderEntry& file : sourceNow)
+      if (!file.isFolder && std::find(made.begin(), made.end(), file.name) == made.end())
+        made.push_back(file.name);
   std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made);
   printFailure(failure);
   for (const Failure& left : notRemoved) printFailure(left);

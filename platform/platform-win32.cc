@@ -194,12 +194,24 @@ bool readConsole(SysHandle h, void* buffer, std::uint32_t count,
   return true;
 }
 
+// A write that comes up short is continued, so that a full medium fails
+// the write with its own error (a short write leaves the error of some
+// earlier call, "the file exists" after CREATE_ALWAYS); one that writes
+// nothing and gives no reason is taken for a full medium.
 bool writeFile(SysHandle h, const void* data, std::uint32_t count,
                   std::uint32_t* done) {
-  DWORD put = 0;
-  BOOL ok = WriteFile(toHandle(h), data, count, &put, nullptr);
-  *done = put;
-  return ok != FALSE;
+  *done = 0;
+  const char* bytes = static_cast<const char*>(data);
+  do {
+    DWORD put = 0;
+    if (!WriteFile(toHandle(h), bytes + *done, count - *done, &put, nullptr)) return false;
+    if (put == 0 && count != 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    *done += put;
+  } while (*done < count);
+  return true;
 }
 
 std::uint32_t setFilePointer(SysHandle h, std::int32_t distance,
