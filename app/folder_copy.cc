@@ -175,6 +175,15 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   // when every file did, by its own failure.
   Failure incomplete;
   if (!folderCopyComplete(*copied, to, &incomplete)) {
+    // A source file that cannot be read (another program holds it) is why
+    // its copy did not arrive: that file is named, with the system's reason.
+    if (incomplete.path != to) {
+      const ByteString source =
+          copiedFilePath(from, incomplete.path.substr(folderOf(incomplete.path).size()));
+      SysHandle probe = sys().createFile(source.c_str(), kGenericRead, kOpenExisting);
+      if (probe == kInvalidHandle) return fail(source, failure);
+      sys().closeHandle(probe);
+    }
     *failure = incomplete;
     return false;
   }

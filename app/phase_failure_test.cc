@@ -31,15 +31,15 @@ std::string systemText(std::uint32_t error) { return sys().systemErrorText(error
 // What the calls of the live table do besides the plan, for one run.
 SystemCalls before;
 SmallWorkspace* current = nullptr;
-SysHandle heldWorkspace = kInvalidHandle;
+SysHandle heldFile = kInvalidHandle;
 std::uint32_t reportedExitStatus = 0;
 std::string removedByTheCopy;
 
 // Another program opens the workspace without sharing, just before the
 // backup is copied.
 bool copyWhileHeld(const char* from, const char* to, bool failIfExists) {
-  if (heldWorkspace == kInvalidHandle)
-    heldWorkspace = nativeSystemCalls().createFile(current->workspacePath().c_str(),
+  if (heldFile == kInvalidHandle)
+    heldFile = nativeSystemCalls().createFile(current->workspacePath().c_str(),
                                                    kGenericRead | kGenericWrite, kOpenExisting);
   return before.copyFile(from, to, failIfExists);
 }
@@ -57,12 +57,12 @@ class FailureReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     current = &ws;
-    heldWorkspace = kInvalidHandle;
+    heldFile = kInvalidHandle;
     reportedExitStatus = 0;
     removedByTheCopy.clear();
   }
   void TearDown() override {
-    if (heldWorkspace != kInvalidHandle) nativeSystemCalls().closeHandle(heldWorkspace);
+    if (heldFile != kInvalidHandle) nativeSystemCalls().closeHandle(heldFile);
     current = nullptr;
   }
   // Runs motor's duplication as "drive" with `plan` and `change` in place.
@@ -120,6 +120,17 @@ TEST_F(FailureReportTest, EachFailureNamesThePathWhyAndTheStep) {
          c.waitForProcess = waitForCopy;
        },
        drive("main.c"), kReasonNotCopied, kCopyFailed},
+      // Another program holds a source file: that file is named, with why.
+      {"a source file another program holds", "", "", 0,
+       [](SystemCalls& c) {
+         const std::string source = current->folder.file(SmallWorkspace::inFolder("motor", "main.c"));
+         heldFile = nativeSystemCalls().createFile(source.c_str(),
+                                                        kGenericRead | kGenericWrite, kOpenExisting);
+         removedByTheCopy = current->folder.file(SmallWorkspace::inFolder("drive", "main.c"));
+         c.waitForProcess = waitForCopy;
+       },
+       ws.folder.file(SmallWorkspace::inFolder("motor", "main.c")),
+       systemText(testing_support::kSharingViolation), kCopyFailed},
       // The files are all there, but the copy said it failed.
       {"a copy that exits with 4", "", "", 0,
        [](SystemCalls& c) {
