@@ -18,6 +18,7 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
     at += isLead(static_cast<unsigned char>(folder_[at])) && at + 1 < folder_.size() ? 2 : 1;
     characterEnds_.push_back(at);
   }
+  singleBytesOnly_ = characterEnds_.size() == folder_.size();
   // Each single byte as it folds on its own; a lead byte alone stays.
   unsigned char* const foldedSingle = foldedSingle_;
   char singles[256];
@@ -66,6 +67,16 @@ bool FolderPattern::matchesAt(std::string_view text, std::size_t at) const {
   if (!canStart(static_cast<unsigned char>(bytes[0]))) return false;
   // Most references are written as the folder is.
   if (std::memcmp(bytes, folder_.data(), n) == 0) return true;
+  if (singleBytesOnly_) {
+    // The loop below, without the walk of character ends.
+    for (std::size_t at = 0; at < n; ++at) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+      if (byte != static_cast<unsigned char>(folder_[at]) &&
+          foldedSingle_[byte] != static_cast<unsigned char>(folded_[at]))
+        return false;
+    }
+    return true;
+  }
   std::size_t start = 0;
   for (std::size_t end : characterEnds_) {
     if (end - start == 1) {

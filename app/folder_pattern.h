@@ -43,6 +43,7 @@ class FolderPattern {
   // folds to; npos when there is none. A separator is taken only when no
   // other is there, since paths hold many.
   std::size_t anchor_ = ByteString::npos;
+  bool singleBytesOnly_ = false;  // every character of the folder is one byte
   bool starts_[256] = {};
   unsigned char foldedSingle_[256] = {};  // each byte alone, folded
 };

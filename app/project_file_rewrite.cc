@@ -41,9 +41,19 @@ bool isLead(char c) { return sys().isLeadByte(static_cast<unsigned char>(c)); }
 // `at` count: a character starts there when they are an even number. This
 // holds within a field as within its line, since no lead byte ends a field
 // or leads one.
-bool startsCharacter(std::string_view text, std::size_t at) {
+// The lead bytes, taken once from the system, for the test of each
+// occurrence.
+struct LeadBytes {
+  LeadBytes() {
+    for (int byte = 0; byte < 256; ++byte) lead[byte] = isLead(static_cast<char>(byte));
+  }
+  bool operator()(char c) const { return lead[static_cast<unsigned char>(c)]; }
+  bool lead[256];
+};
+
+bool startsCharacter(std::string_view text, std::size_t at, const LeadBytes& isLeadByte) {
   std::size_t leads = 0;
-  while (leads < at && isLead(text[at - leads - 1])) ++leads;
+  while (leads < at && isLeadByte(text[at - leads - 1])) ++leads;
   return leads % 2 == 0;
 }
 
@@ -108,8 +118,8 @@ std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
     return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}},
             {folder.folder(), renaming.newFolder, 0, {}, findFolder}};
   const std::size_t folderSize = folder.size();
-  auto folderUse = [folderSize](std::string_view line, std::size_t at) {
-    if (!startsCharacter(line, at)) return MarkUse::Keep;
+  auto folderUse = [folderSize, leads = LeadBytes()](std::string_view line, std::size_t at) {
+    if (!startsCharacter(line, at, leads)) return MarkUse::Keep;
     const std::size_t end = at + folderSize;
     return endsAtPathBoundary(line, end) || line[end] == '\0' ? MarkUse::Replace : MarkUse::Keep;
   };

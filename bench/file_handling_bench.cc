@@ -439,8 +439,8 @@ int printPeakHeap(const std::string& row) {
   setRewriteState(file->path);
   sys().flushFile = skippedFlush;
   resetHeapPeak();
-  ByteString failedPath;
-  if (!rewriteProjectFile(&failedPath)) return 1;
+  Failure failure;
+  if (!rewriteProjectFile(&failure)) return 1;
   std::printf("{\"peak_heap_bytes\": %zu, \"fixed_buffer_bytes\": %zu, \"longest_line\": %zu}\n",
               heapPeakSinceReset(), static_cast<std::size_t>(2 * kChannelBufferBytes),
               file->longestLine);

@@ -2,9 +2,15 @@
 // one file after another (each opened, flushed and closed, as the tool once
 // did) against one flushFiles call. Built for each system, so that the same
 // program measures the POSIX backend natively and the Win32 backend under
-// Wine. Before each timing every file is written again, so that each has
-// bytes to put on the medium; the two ways take turns, and the figures are
-// medians.
+// Wine. Before each timing the files of the last one are deleted and the
+// deletion put on the medium, untimed, and every file is then written anew,
+// so that each timing starts from the same state: only these files' bytes
+// unwritten, none of them under way to the medium already. Files written
+// over in place would not be: truncating a file and writing it again makes
+// ext4 start writing it out at close, and the blocks freed by the truncation
+// are discarded (TRIM) at the next journal commit, both falling into
+// whichever flush comes next. The two ways take turns; the figures are
+// medians, and the ratio is the median of each pair's ratio.
 //
 // usage: flush_bench SCRATCH_FOLDER [REPETITIONS]
 #include <algorithm>
@@ -35,7 +41,7 @@ const Case kCases[] = {
 
 void writeAll(const std::vector<std::string>& paths, const std::string& bytes) {
   for (const std::string& path : paths) {
-    SysHandle file = sys().createFile(path.c_str(), kGenericWrite, kCreateAlways);
+    SysHandle file = sys().createFile(path.c_str(), kGenericWrite, kCreateNew);
     std::uint32_t done = 0;
     if (file == kInvalidHandle ||
         !sys().writeFile(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &done)) {
@@ -44,6 +50,24 @@ void writeAll(const std::vector<std::string>& paths, const std::string& bytes) {
     }
     sys().closeHandle(file);
   }
+}
+
+void deleteAll(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) sys().deleteFile(path.c_str());
+}
+
+// Deletes the files and puts the deletion on the medium: a flush of one
+// file commits the file system's journal, with the frees and their
+// discards (and natively, a syncfs, whatever else is unwritten).
+void settle(const std::vector<std::string>& paths, const std::string& marker) {
+  deleteAll(paths);
+  writeAll({marker}, "x");
+  std::size_t failedAt = 0;
+  if (!sys().flushFiles({marker}, &failedAt)) {
+    std::fprintf(stderr, "cannot flush %s\n", marker.c_str());
+    std::exit(1);
+  }
+  sys().deleteFile(marker.c_str());
 }
 
 bool oneAfterAnother(const std::vector<std::string>& paths) {
@@ -75,7 +99,7 @@ int main(int argc, char** argv) {
   }
   const std::string scratch = argv[1];
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
-  std::printf("| files | bytes each | one after another | flushFiles | ratio |\n");
+  std::printf("| files | bytes each | one after another | flushFiles | ratio (least to most) |\n");
   std::printf("| --- | --- | --- | --- | --- |\n");
   for (const Case& c : kCases) {
     const std::string folder = scratch + "/" + c.name;
@@ -84,10 +108,12 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < c.files; ++i)
       paths.push_back(folder + "/f" + std::to_string(i) + ".c");
     const std::string bytes(c.bytesEach, 'x');
-    std::vector<double> sequential, joint;
+    const std::string marker = folder + "/settle.txt";
+    std::vector<double> sequential, joint, ratios;
     for (int r = 0; r < repetitions; ++r) {
       for (int turn = 0; turn < 2; ++turn) {
         const bool jointNow = (turn + r) % 2 == 1;
+        settle(paths, marker);
         writeAll(paths, bytes);
         const auto start = std::chrono::steady_clock::now();
         const bool ok = jointNow ? together(paths) : oneAfterAnother(paths);
@@ -99,11 +125,13 @@ int main(int argc, char** argv) {
         }
         (jointNow ? joint : sequential).push_back(took.count());
       }
+      ratios.push_back(joint.back() / sequential.back());
     }
-    const double one = median(sequential), all = median(joint);
-    std::printf("| %zu | %zu | %.1f ms | %.1f ms | %.2f |\n", c.files, c.bytesEach, one, all,
-                all / one);
-    for (const std::string& path : paths) sys().deleteFile(path.c_str());
+    std::printf("| %zu | %zu | %.1f ms | %.1f ms | %.2f (%.2f to %.2f) |\n", c.files, c.bytesEach,
+                median(sequential), median(joint), median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    deleteAll(paths);
     sys().removeFolder(folder.c_str());
   }
   return 0;
