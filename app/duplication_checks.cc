@@ -19,13 +19,6 @@ bool fits(const ByteString& path) {
 
 ByteString tooLong() { return pathTooLongReason(numberToText(kLongestPath)); }
 
-bool readable(const ByteString& path, Failure* failure) {
-  bool opened = openChannel(path, kRead, kInputChannel);
-  if (!opened) fail(path, failure);
-  closeChannel(kInputChannel);
-  return opened;
-}
-
 // The batch file in the user's temporary folder, for a current folder that
 // cannot be written; empty when there is no such second place.
 ByteString batchFileInTempFolder() {
@@ -47,7 +40,7 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   run.backupPath = run.workspacePath + kBackupSuffix;
   run.backupDraftPath = run.workspacePath + kBackupDraftSuffix;
 
-  if (!readable(source.projectFile, failure)) {
+  if (!readableNow(source.projectFile, failure)) {
     failure->phase = Phase::ProjectFile;
     return false;
   }

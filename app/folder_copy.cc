@@ -180,9 +180,7 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
     if (incomplete.path != to) {
       const ByteString source =
           copiedFilePath(from, incomplete.path.substr(folderOf(incomplete.path).size()));
-      SysHandle probe = sys().createFile(source.c_str(), kGenericRead, kOpenExisting);
-      if (probe == kInvalidHandle) return fail(source, failure);
-      sys().closeHandle(probe);
+      if (!readableNow(source, failure)) return false;
     }
     *failure = incomplete;
     return false;

@@ -127,7 +127,7 @@ const ByteString* ask(const ByteString& prompt) {
     printLine(answer);
     // The mark of a character that code page 932 lacks.
     if (answer.find('\x1A') != ByteString::npos) refuse(kBadCharacters, kShortPause);
-    storeField(answer.c_str(), inputTargetList[0]);
+    storeField(answer, inputTargetList[0]);
     return &answer;
   }
   if (promptInput(prompt) == PromptResult::InputEnded)

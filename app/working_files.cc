@@ -47,6 +47,13 @@ WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
   return WorkingFileClaim::InTheWay;
 }
 
+bool readableNow(const ByteString& path, Failure* failure) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
+  if (file == kInvalidHandle) return fail(path, failure);
+  sys().closeHandle(file);
+  return true;
+}
+
 bool removeMadeFile(const ByteString& path, Failure* failure) {
   Failure refused;
   for (int attempt = 1;; ++attempt) {

@@ -48,6 +48,10 @@ enum class WorkingFileClaim { Claimed, InTheWay, Failed };
 WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
                                   Failure* failure);
 
+// Whether `path` can be opened to read just now; otherwise `failure` names
+// it with the system's reason (another program holds it, say).
+bool readableNow(const ByteString& path, Failure* failure);
+
 // Deletes a file the run made (a working file, or one of the new project's
 // files when they are taken back), trying again after a short pause when
 // the system refuses while the file is still there (a virus scanner may

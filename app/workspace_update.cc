@@ -47,11 +47,7 @@ bool refreshBackup(Failure* failure) {
     fail(run.backupDraftPath, failure);
     // The end that failed is named: the workspace when it cannot be read
     // (another program may hold it), else the draft.
-    SysHandle workspace = sys().createFile(run.workspacePath.c_str(), kGenericRead, kOpenExisting);
-    if (workspace == kInvalidHandle)
-      fail(run.workspacePath, failure);
-    else
-      sys().closeHandle(workspace);
+    readableNow(run.workspacePath, failure);
     removeMadeFile(run.backupDraftPath);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
@@ -26,12 +27,14 @@ TEST(FlushFiles, AllOfThemOrTheFirstThatFailed) {
     std::size_t failedAt;
     // The error the call leaves for the failure's reason; 0: not checked.
     std::uint32_t error;
-  } const cases[] = {
+  };
+  const Case cases[] = {
       {"none", {}, true, 0, 0},
       {"all", {"a.c", "b.c", "c.c"}, true, 0, 0},
       // A file not found is error 2 on both systems (ENOENT).
       {"a missing file", {"a.c", "b.c", "missing.c", "c.c"}, false, 2, 2},
-      {"one held open, then a missing one", {"a.c", "held.c", "missing.c"}, false, 1, 0},
+      {"one held open, then a missing one", {"a.c", "held.c", "missing.c"}, false, 1,
+       testing_support::kSharingViolation},
   };
   for (const Case& c : cases) {
     std::vector<std::string> paths;

@@ -72,6 +72,15 @@ Result failWith(int error, Result failure) {
   return failure;
 }
 
+// Why a file just opened may not be used as Windows would refuse it, as
+// an errno: not a regular file, or held by this process against the open;
+// 0 when it may. `st` receives the file's status.
+int refusalOfOpened(int fd, bool readingOnly, struct stat* st) {
+  if (::fstat(fd, st) != 0) return errno;
+  if (!S_ISREG(st->st_mode)) return EISDIR;
+  return isHeld({st->st_dev, st->st_ino}, readingOnly) ? EBUSY : 0;
+}
+
 bool pathIsHeld(const std::string& path, bool readingOnly = false) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
@@ -249,10 +258,7 @@ SysHandle createFile(const char* rawPath, std::uint32_t access,
   if (fd < 0) return kInvalidHandle;
   struct stat st;
   bool readingOnly = reading && !writing;
-  int refused = ::fstat(fd, &st) != 0                      ? errno
-                : !S_ISREG(st.st_mode)                       ? EISDIR
-                : isHeld({st.st_dev, st.st_ino}, readingOnly) ? EBUSY
-                                                             : 0;
+  int refused = refusalOfOpened(fd, readingOnly, &st);
   if (refused != 0) {
     ::close(fd);
     return failWith(refused, kInvalidHandle);
@@ -338,13 +344,14 @@ int fsyncRetried(int fd) {
 // open (or read-only) fails as on Windows, but without write access, which
 // a flush does not need.
 int openToFlush(const std::string& path) {
-  if (hasNoWriteBits(path)) return -1;
+  if (hasNoWriteBits(path)) return failWith(EACCES, -1);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || isHeld({st.st_dev, st.st_ino})) {
+  int refused = refusalOfOpened(fd, false, &st);
+  if (refused != 0) {
     ::close(fd);
-    return -1;
+    return failWith(refused, -1);
   }
   return fd;
 }

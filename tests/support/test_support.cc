@@ -226,13 +226,6 @@ RunOutcome runDialogueWith(const std::string& input,
   {
     FakeConsole console(input);
     sys().exitProcess = fakeExit;
-    // The test program's own command line (the test framework's options,
-    // which Windows hands to GetCommandLineW) answers nothing: a run has no
-    // arguments unless `prepare` gives some.
-    sys().commandLineArguments = [](std::vector<std::string>* arguments) {
-      arguments->clear();
-      return true;
-    };
     if (prepare) prepare();
     resetRunState();
     try {
