@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "text/byte_search.h"
 
 namespace hwsdup {
 namespace {
@@ -42,31 +43,26 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
   for (int byte = 0; byte < 256; ++byte)
     starts_[byte] = characterEnds_[0] == 1 ? foldedSingle[byte] == first
                                            : isLead(static_cast<unsigned char>(byte));
-  std::size_t separator = ByteString::npos, start = 0;
+  // The first and the last single-byte character that no other byte folds
+  // to: a match has exactly those bytes there.
+  std::size_t start = 0;
   for (std::size_t end : characterEnds_) {
     if (end - start == 1) {
       const unsigned char wanted = static_cast<unsigned char>(folded_[start]);
       int folding = 0;
       for (int byte = 0; byte < 256; ++byte) folding += foldedSingle[byte] == wanted;
-      if (folding == 1 && (folder_[start] == '\\' || folder_[start] == '/')) {
-        if (separator == ByteString::npos) separator = start;
-      } else if (folding == 1) {
-        anchor_ = start;
-        break;
+      if (folding == 1) {
+        if (anchor_ == ByteString::npos) anchor_ = start;
+        lastAnchor_ = start;
       }
     }
     start = end;
   }
-  if (anchor_ == ByteString::npos) anchor_ = separator;
 }
 
-bool FolderPattern::matchesAt(std::string_view text, std::size_t at) const {
+bool FolderPattern::matchesFoldedAt(const char* bytes) const {
   const std::size_t n = folder_.size();
-  if (n == 0 || at > text.size() || text.size() - at < n) return false;
-  const char* bytes = text.data() + at;
   if (!canStart(static_cast<unsigned char>(bytes[0]))) return false;
-  // Most references are written as the folder is.
-  if (std::memcmp(bytes, folder_.data(), n) == 0) return true;
   if (singleBytesOnly_) {
     // The loop below, without the walk of character ends.
     for (std::size_t at = 0; at < n; ++at) {
@@ -99,14 +95,14 @@ std::size_t FolderPattern::find(std::string_view text, std::size_t from) const {
   if (n == 0 || from > text.size() || text.size() - from < n) return ByteString::npos;
   const std::size_t last = text.size() - n;  // the last place a match can start
   if (anchor_ != ByteString::npos) {
-    const char anchor = folder_[anchor_];
-    for (std::size_t at = from + anchor_; at <= last + anchor_; ++at) {
-      const void* hit = std::memchr(text.data() + at, anchor, last + anchor_ - at + 1);
-      if (!hit) break;
-      at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    // Where the anchors stand in the text for a match starting at `at`.
+    const BytePair anchors(folder_[anchor_], lastAnchor_ - anchor_, folder_[lastAnchor_]);
+    const std::string_view candidates = text.substr(0, last + lastAnchor_ + 1);
+    for (std::size_t at = from + anchor_;; ++at) {
+      at = findBytePair(candidates, at, anchors);
+      if (at == ByteString::npos) return ByteString::npos;
       if (matchesAt(text, at - anchor_)) return at - anchor_;
     }
-    return ByteString::npos;
   }
   for (std::size_t at = from; at <= last; ++at)
     if (canStart(static_cast<unsigned char>(text[at])) && matchesAt(text, at)) return at;

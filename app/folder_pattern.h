@@ -5,6 +5,7 @@
 #define HWSDUP_APP_FOLDER_PATTERN_H
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "text/byte_string.h"
@@ -18,19 +19,39 @@ class FolderPattern {
   const ByteString& folder() const { return folder_; }
   std::size_t size() const { return folder_.size(); }
 
+  // The offsets in the folder of its first and last single-byte characters
+  // that no other byte folds to (as ':' or '\'), the same one when it has
+  // one: every match has the folder's own bytes there. False when it has
+  // none.
+  bool anchors(std::size_t* first, std::size_t* last) const {
+    *first = anchor_;
+    *last = lastAnchor_;
+    return anchor_ != ByteString::npos;
+  }
+
   // Whether the bytes of `text` from `at` are the folder's, letter case
   // aside, taken as the folder's characters are: each of its characters
   // against as many bytes of the text, folded. When a character starts at
   // `at` and the text's characters from there end at at + size(), this is
   // whether those characters fold as the folder's do.
-  bool matchesAt(std::string_view text, std::size_t at) const;
+  bool matchesAt(std::string_view text, std::size_t at) const {
+    const std::size_t n = folder_.size();
+    if (n == 0 || at > text.size() || text.size() - at < n) return false;
+    // Most references are written as the folder is.
+    return std::memcmp(text.data() + at, folder_.data(), n) == 0 ||
+           matchesFoldedAt(text.data() + at);
+  }
 
   // The first `at` at or after `from` where matchesAt holds, or npos.
-  // The search skips to a byte that only the folder's byte folds to (as ':'
-  // or '\'), when the folder has one.
+  // The search skips to where the bytes that only the folder's bytes fold
+  // to (as ':' or '\') stand as they do in the folder, when it has any.
   std::size_t find(std::string_view text, std::size_t from) const;
 
  private:
+  // matchesAt for the folder's size of bytes from `bytes`, not written as
+  // the folder is.
+  bool matchesFoldedAt(const char* bytes) const;
+
   // Whether the byte can start a match (a first byte that folds as the
   // folder's first character may).
   bool canStart(unsigned char byte) const { return starts_[byte]; }
@@ -39,10 +60,9 @@ class FolderPattern {
   ByteString folded_;  // the folder, folded
   // Where each character of the folder ends, by the folder's own walk.
   std::basic_string<std::size_t> characterEnds_;
-  // The offset in the folder of a single-byte character that no other byte
-  // folds to; npos when there is none. A separator is taken only when no
-  // other is there, since paths hold many.
+  // See anchors(); npos when there is none.
   std::size_t anchor_ = ByteString::npos;
+  std::size_t lastAnchor_ = ByteString::npos;
   bool singleBytesOnly_ = false;  // every character of the folder is one byte
   bool starts_[256] = {};
   unsigned char foldedSingle_[256] = {};  // each byte alone, folded

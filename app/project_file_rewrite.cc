@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 #include <limits>
+#include <memory>
 
 #include "app/path_rules.h"
 #include "app/working_files.h"
@@ -100,6 +101,33 @@ bool referencesStandApart(const ProjectRenaming& renaming) {
          folderIsWholeCharacters(folder);
 }
 
+// The folder in any letter case, for the copy. Where references stand
+// apart, only those it replaces where they stand: whole characters that end
+// at a path boundary or a NUL. The copy looks at many lines at once, so a
+// line end after the folder ends its field as the end of a line would; a
+// line end holds no lead byte, so the lead bytes before an occurrence are
+// all in its line.
+class FolderForms final : public MarkForms {
+ public:
+  FolderForms(const FolderPattern& folder, bool standApart, std::size_t firstAnchor,
+              std::size_t lastAnchor)
+      : MarkForms(firstAnchor, lastAnchor), folder_(folder), standApart_(standApart) {}
+
+  bool occursAt(std::string_view text, std::size_t at) const override {
+    if (!folder_.matchesAt(text, at)) return false;
+    if (!standApart_) return true;
+    if (!startsCharacter(text, at, leads_)) return false;
+    const std::size_t end = at + folder_.size();
+    return endsAtPathBoundary(text, end) || text[end] == '\0' || text[end] == '\n' ||
+           (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n');
+  }
+
+ private:
+  const FolderPattern folder_;
+  const LeadBytes leads_;
+  const bool standApart_;
+};
+
 }  // namespace
 
 // The marks of the copy: within each field the first quoted name and every
@@ -111,21 +139,18 @@ bool referencesStandApart(const ProjectRenaming& renaming) {
 // reference is edited field by field.
 std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
   const FolderPattern& folder = renaming.oldFolder;
-  auto findFolder = [folder](std::string_view text, std::size_t from) {
-    return folder.find(text, from);
-  };
-  if (!referencesStandApart(renaming))
+  std::size_t firstAnchor = 0, lastAnchor = 0;
+  // A folder always has one, as an absolute path does; without one every
+  // line is edited.
+  if (!folder.anchors(&firstAnchor, &lastAnchor)) return {{"", "", 0, {}}};
+  const bool standApart = referencesStandApart(renaming);
+  auto forms = std::make_shared<FolderForms>(folder, standApart, firstAnchor, lastAnchor);
+  if (!standApart)
     return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}},
-            {folder.folder(), renaming.newFolder, 0, {}, findFolder}};
-  const std::size_t folderSize = folder.size();
-  auto folderUse = [folderSize, leads = LeadBytes()](std::string_view line, std::size_t at) {
-    if (!startsCharacter(line, at, leads)) return MarkUse::Keep;
-    const std::size_t end = at + folderSize;
-    return endsAtPathBoundary(line, end) || line[end] == '\0' ? MarkUse::Replace : MarkUse::Keep;
-  };
+            {folder.folder(), renaming.newFolder, 0, {}, forms}};
   return {{renaming.quotedOldName, renaming.quotedNewName, 1, {}},
-          {folder.folder(), renaming.newFolder, std::numeric_limits<std::size_t>::max(),
-           folderUse, findFolder}};
+          {folder.folder(), renaming.newFolder, std::numeric_limits<std::size_t>::max(), {},
+           forms}};
 }
 
 bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {

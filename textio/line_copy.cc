@@ -1,9 +1,11 @@
 #include "textio/line_copy.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "text/byte_search.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
 
@@ -11,41 +13,74 @@ namespace hwsdup {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::size_t kMostLineMarks = 4;
 const std::string_view kLineEnd = "\r\n";
 
 // A mark as the copy searches for it.
 struct Mark {
+  Mark(const LineMark& mark)
+      : text(mark.text),
+        replacement(mark.replacement),
+        mostPerLine(mark.mostPerLine),
+        use(mark.use ? &mark.use : nullptr),
+        forms(mark.forms.get()),
+        firstAnchor(forms ? forms->firstAnchor() : 0),
+        anchors(text[firstAnchor],
+                (forms ? forms->lastAnchor() : text.size() - 1) - firstAnchor,
+                text[forms ? forms->lastAnchor() : text.size() - 1]) {}
+
+  bool occursIn(std::string_view lines, std::size_t at) const {
+    if (forms) return forms->occursAt(lines, at);
+    return lines.size() - at >= text.size() &&
+           std::memcmp(lines.data() + at, text.data(), text.size()) == 0;
+  }
+
   std::string_view text;  // not empty
   std::string_view replacement;
   std::size_t mostPerLine;
   const std::function<MarkUse(std::string_view, std::size_t)>* use;
-  const std::function<std::size_t(std::string_view, std::size_t)>* find;
-  // Where it next occurs in the text being copied, at or after where the
-  // last search began (kNone: nowhere).
-  std::size_t next;
+  const MarkForms* forms;
+  std::size_t firstAnchor;
+  BytePair anchors;  // from firstAnchor
+  // Within the line numbered `line`: how many are replaced, and where the
+  // search for the next goes on.
+  std::size_t line = kNone;
+  std::size_t replaced = 0;
+  std::size_t searchFrom = 0;
 };
 
-// The first `mark` (not empty) in `text` at or after `from`, or kNone. The
-// library's search of a string view goes byte by byte; this one lets
-// memchr skip to each candidate first byte.
-std::size_t findMark(std::string_view text, std::string_view mark, std::size_t from) {
-  const std::size_t size = mark.size();
-  if (from > text.size() || text.size() - from < size) return kNone;
-  const char* at = text.data() + from;
-  const char* const last = text.data() + text.size() - size;
-  for (;;) {
-    at = static_cast<const char*>(
-        std::memchr(at, mark[0], static_cast<std::size_t>(last - at) + 1));
-    if (!at) return kNone;
-    if (size == 1 || (at[1] == mark[1] && std::memcmp(at + 2, mark.data() + 2, size - 2) == 0))
-      return static_cast<std::size_t>(at - text.data());
-    if (at++ == last) return kNone;
+// memcpy, without its call for up to 32 bytes: two copies of a fixed size
+// that may overlap.
+inline void copyBytes(char* to, const char* from, std::size_t count) {
+  if (count > 32) {
+    std::memcpy(to, from, count);
+  } else if (count >= 16) {
+    char head[16], tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + count - 16, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + count - 16, tail, 16);
+  } else if (count >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
   }
 }
 
+// An occurrence of a mark in the text being copied.
 struct Hit {
   std::size_t at;
-  const Mark* mark;
+  Mark* mark;
 };
 
 class LineCopy {
@@ -57,10 +92,12 @@ class LineCopy {
       if (mark.text.empty())
         editEveryLine_ = true;
       else
-        marks_.push_back({mark.text, mark.replacement, mark.mostPerLine,
-                          mark.use ? &mark.use : nullptr, mark.find ? &mark.find : nullptr,
-                          kNone});
+        marks_.emplace_back(mark);
     }
+    // With every line edited, only the line ends are searched.
+    if (editEveryLine_) marks_.clear();
+    for (const Mark& mark : marks_)
+      reach_ = std::max(reach_, mark.firstAnchor + mark.anchors.distance());
   }
 
   LineCopyEnd run() {
@@ -89,8 +126,14 @@ class LineCopy {
   }
 
   // The copy is gathered in out_ and handed to the channel a full buffer at
-  // a time, which then goes straight to the system.
+  // a time, which then goes straight to the system. Most pieces are a few
+  // bytes, between two marks.
   void write(std::string_view bytes) {
+    if (bytes.size() <= kChannelBufferBytes - used_) {
+      copyBytes(&out_[used_], bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
     while (bytes.size() > kChannelBufferBytes - used_) {
       std::size_t room = kChannelBufferBytes - used_;
       std::memcpy(&out_[used_], bytes.data(), room);
@@ -107,24 +150,6 @@ class LineCopy {
     used_ = 0;
   }
 
-  // Where `mark` next occurs in the text at or after `from`.
-  std::size_t occurrence(const Mark& mark, std::size_t from) const {
-    if (!mark.find) return findMark(text_, mark.text, from);
-    if (from > text_.size()) return kNone;
-    return (*mark.find)(text_, from);
-  }
-
-  // Starts on a new text to copy from: the read-ahead or a gathered line.
-  void startText(std::string_view text) {
-    text_ = text;
-    copied_ = 0;
-    nearest_ = kNone;
-    for (Mark& mark : marks_) {
-      mark.next = occurrence(mark, 0);
-      if (mark.next < nearest_) nearest_ = mark.next;
-    }
-  }
-
   // Writes the text from where the copy stands up to `upTo`.
   void copyUpTo(std::size_t upTo) {
     write(text_.substr(copied_, upTo - copied_));
@@ -134,24 +159,15 @@ class LineCopy {
   // The lines of the read-ahead that end in it; gives how many bytes they
   // take up.
   std::size_t copyWholeLines(std::string_view block) {
+    const std::size_t lastLineFeed = findLastByte(block, '\n');
+    if (lastLineFeed == kNone) return 0;
     startText(block);
-    std::size_t start = 0;
-    for (;;) {
-      const void* lf = std::memchr(block.data() + start, '\n', block.size() - start);
-      if (!lf) break;
-      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data());
-      std::size_t contentEnd = end > start && block[end - 1] == '\r' ? end - 1 : end;
-      // Most lines hold no mark: none occurs before the line's end.
-      if (nearest_ < contentEnd || editEveryLine_) copyLine(start, contentEnd);
-      if (contentEnd == end) {  // an LF alone
-        copyUpTo(end);
-        write(kLineEnd);
-        copied_ = end + 1;
-      }
-      start = end + 1;
-    }
-    copyUpTo(start);
-    return start;
+    if (editEveryLine_)
+      editLines(lastLineFeed + 1);
+    else
+      scan(lastLineFeed + 1);
+    copyUpTo(lastLineFeed + 1);
+    return lastLineFeed + 1;
   }
 
   // The line that runs on past the read-ahead, or the last line when no LF
@@ -159,71 +175,214 @@ class LineCopy {
   bool copyLineAcrossReadAhead() {
     if (!readLine(from_, &gathered_)) return false;
     startText(gathered_);
-    copyLine(0, gathered_.size());
+    if (editEveryLine_) {
+      editLine(0, gathered_.size());
+    } else {
+      scan(gathered_.size());
+    }
     copyUpTo(gathered_.size());
     write(kLineEnd);
     return true;
   }
 
-  // Copies the line [start, end) of the text, up to its last mark, with the
-  // marks replaced or the whole line as `edit` leaves it; the rest goes
-  // with the next copyUpTo.
-  void copyLine(std::size_t start, std::size_t end) {
-    hits_.clear();
-    bool whole = editEveryLine_;
-    nearest_ = kNone;
-    for (Mark& mark : marks_) {
-      if (mark.next < start) mark.next = occurrence(mark, start);
-      for (std::size_t replaced = 0;
-           !whole && mark.next != kNone && mark.next + mark.text.size() <= end;) {
-        MarkUse use = mark.use
-                          ? (*mark.use)(text_.substr(start, end - start), mark.next - start)
-                          : MarkUse::Replace;
-        if (use == MarkUse::Keep) {
-          mark.next = occurrence(mark, mark.next + 1);
-          continue;
-        }
-        if (use == MarkUse::EditLine || ++replaced > mark.mostPerLine) {
-          whole = true;
-          break;
-        }
-        hits_.push_back({mark.next, &mark});
-        mark.next = occurrence(mark, mark.next + mark.text.size());
+  void startText(std::string_view text) {
+    text_ = text;
+    copied_ = 0;
+    lineStart_ = 0;
+  }
+
+  // Every line up to `end` through the edit.
+  void editLines(std::size_t end) {
+    for (std::size_t start = 0; start < end;) {
+      const std::size_t lineFeed = findByte(text_, start, '\n');
+      const bool crLf = lineFeed > start && text_[lineFeed - 1] == '\r';
+      editLine(start, crLf ? lineFeed - 1 : lineFeed);
+      if (!crLf) lineFeedAlone(lineFeed);
+      start = lineFeed + 1;
+    }
+  }
+
+  void editLine(std::size_t start, std::size_t end) {
+    copyUpTo(start);
+    edited_.assign(text_.data() + start, end - start);
+    edit_(edited_);
+    write(edited_);
+    copied_ = end;
+  }
+
+  // An LF with no CR before it is written as CR LF.
+  void lineFeedAlone(std::size_t lineFeed) {
+    copyUpTo(lineFeed);
+    write(kLineEnd);
+    copied_ = lineFeed + 1;
+  }
+
+  // Goes through the text up to `end` in order: each occurrence of a mark
+  // opens its line or joins the open one, and each LF ends a line. Lines
+  // without an occurrence are left to the next copyUpTo whole.
+  void scan(std::size_t end) {
+    switch (marks_.size()) {
+      case 0: return scanFor<0>(end);
+      case 1: return scanFor<1>(end);
+      case 2: return scanFor<2>(end);
+      case 3: return scanFor<3>(end);
+      default: return scanFor<kMostLineMarks>(end);
+    }
+  }
+
+  // With the number of marks known, the masks of a step stay in registers.
+  template <std::size_t kMarks>
+  void scanFor(std::size_t end) {
+    const char* const bytes = text_.data();
+    const std::size_t size = text_.size();
+    Mark* marks[kMarks + 1];
+    std::size_t offsets[kMarks + 1];
+    BytePair pairs[kMarks + 1];
+    for (std::size_t k = 0; k < kMarks; ++k) {
+      marks[k] = &marks_[k];
+      offsets[k] = marks_[k].firstAnchor;
+      pairs[k] = marks_[k].anchors;
+    }
+    const BytePair lineFeed('\n', 0, '\n');
+    std::size_t at = 0;
+    // kMaskBytes places at a time while every byte a mask reads is in the
+    // text.
+    const std::size_t steps = std::min(end, size > reach_ ? size - reach_ : 0);
+    for (; at + kMaskBytes <= steps; at += kMaskBytes) {
+      unsigned masks[kMarks + 1];
+      const unsigned lineFeeds = lineFeed.maskAt(bytes + at);
+      unsigned any = lineFeeds;
+      for (std::size_t k = 0; k < kMarks; ++k) {
+        masks[k] = pairs[k].maskAt(bytes + at + offsets[k]);
+        any |= masks[k];
       }
-      if (mark.next < nearest_) nearest_ = mark.next;
+      for (; any; any &= any - 1) {
+        const std::size_t bit = lowestSetBit(any);
+        const unsigned here = 1u << bit;
+        for (std::size_t k = 0; k < kMarks; ++k)
+          if (masks[k] & here) candidate(*marks[k], at + bit);
+        if (lineFeeds & here) lineFeedAt(at + bit);
+      }
     }
-    if (!whole && hits_.empty()) return;
-    if (!whole) {
-      // Into order of position (a line holds few), and none may overlap.
-      for (std::size_t i = 1; i < hits_.size(); ++i)
-        for (std::size_t j = i; j > 0 && hits_[j].at < hits_[j - 1].at; --j)
-          std::swap(hits_[j], hits_[j - 1]);
-      for (std::size_t i = 1; i < hits_.size() && !whole; ++i)
-        whole = hits_[i].at < hits_[i - 1].at + hits_[i - 1].mark->text.size();
+    for (; at < end; ++at) {
+      for (std::size_t k = 0; k < kMarks; ++k)
+        if (size - at > offsets[k] + pairs[k].distance() && pairs[k].at(bytes + at + offsets[k]))
+          candidate(*marks[k], at);
+      if (bytes[at] == '\n') lineFeedAt(at);
     }
-    if (whole) {
-      copyUpTo(start);
-      edited_.assign(text_.data() + start, end - start);
-      edit_(edited_);
-      write(edited_);
-      copied_ = end;
+    if (lineOpen_) endLine(size);  // a gathered line
+  }
+
+  // Each occurrence is decided on as it is found, as far as its line is
+  // not needed: one that may run on past its line's end, or a mark with a
+  // use, leaves the line to be decided on at its end.
+  void candidate(Mark& mark, std::size_t at) {
+    if (!mark.occursIn(text_, at)) return;
+    if (!lineOpen_) {
+      lineOpen_ = true;
+      ++line_;
+    }
+    if (mark.line != line_) {
+      mark.line = line_;
+      mark.replaced = 0;
+      mark.searchFrom = 0;
+    }
+    if (at < mark.searchFrom) return;
+    if (hitCount_ == hits_.size()) hits_.resize(2 * hits_.size());
+    hits_[hitCount_++] = {at, &mark};
+    if (mark.use) {
+      lineDecided_ = false;
       return;
     }
-    for (const Hit& hit : hits_) {
-      copyUpTo(hit.at);
-      write(hit.mark->replacement);
-      copied_ = hit.at + hit.mark->text.size();
+    // More than it may have, or two that overlap.
+    const std::size_t hitEnd = at + mark.text.size();
+    lineEdited_ = lineEdited_ || ++mark.replaced > mark.mostPerLine || at < replacedEnd_;
+    mark.searchFrom = hitEnd;
+    replacedEnd_ = hitEnd;
+  }
+
+  void lineFeedAt(std::size_t lineFeed) {
+    const bool crLf = lineFeed > lineStart_ && text_[lineFeed - 1] == '\r';
+    if (lineOpen_) endLine(crLf ? lineFeed - 1 : lineFeed);
+    if (!crLf) lineFeedAlone(lineFeed);
+    lineStart_ = lineFeed + 1;
+  }
+
+  // Writes the open line, which ends at `end`, up to its last replaced
+  // mark, or the whole line as `edit` leaves it; the rest goes with the
+  // next copyUpTo.
+  void endLine(std::size_t end) {
+    lineOpen_ = false;
+    const Hit& last = hits_[hitCount_ - 1];
+    if (!lineDecided_ || last.at + last.mark->text.size() > end) decideLine(end);
+    if (lineEdited_) {
+      editLine(lineStart_, end);
+    } else {
+      for (std::size_t i = 0; i < hitCount_; ++i) {
+        const Hit& hit = hits_[i];
+        copyUpTo(hit.at);
+        write(hit.mark->replacement);
+        copied_ = hit.at + hit.mark->text.size();
+      }
     }
+    hitCount_ = 0;
+    lineDecided_ = true;
+    lineEdited_ = false;
+    replacedEnd_ = 0;
+  }
+
+  // Decides on the open line's occurrences in order of position, with the
+  // line known, and keeps those replaced.
+  void decideLine(std::size_t end) {
+    const std::size_t start = lineStart_;
+    for (Mark& mark : marks_) {
+      mark.replaced = 0;
+      mark.searchFrom = start;
+    }
+    lineEdited_ = false;
+    std::size_t kept = 0, keptEnd = 0;
+    for (std::size_t i = 0; i < hitCount_ && !lineEdited_; ++i) {
+      const Hit hit = hits_[i];
+      Mark& mark = *hit.mark;
+      const std::size_t hitEnd = hit.at + mark.text.size();
+      if (hit.at < mark.searchFrom || hitEnd > end) continue;
+      const MarkUse use = mark.use
+                              ? (*mark.use)(text_.substr(start, end - start), hit.at - start)
+                              : MarkUse::Replace;
+      if (use == MarkUse::Keep) {
+        mark.searchFrom = hit.at + 1;
+        continue;
+      }
+      lineEdited_ = use == MarkUse::EditLine || ++mark.replaced > mark.mostPerLine ||
+                    (kept > 0 && hit.at < keptEnd);
+      mark.searchFrom = hitEnd;
+      hits_[kept++] = hit;
+      keptEnd = hitEnd;
+    }
+    hitCount_ = kept;
   }
 
   const std::int32_t from_, to_;
   const std::function<void(ByteString&)>& edit_;
   std::vector<Mark> marks_;
+  std::size_t reach_ = 0;  // the farthest byte a mark's mask reads past its place
   bool editEveryLine_ = false;  // a mark is empty
   std::string_view text_;   // the read-ahead, or gathered_
   std::size_t copied_ = 0;  // how much of text_ is written or replaced
-  std::size_t nearest_ = kNone;  // the least `next` of the marks
-  std::vector<Hit> hits_;
+  // The open line: the line from lineStart_ once it holds an occurrence,
+  // until its end. Its occurrences are the first hitCount_ of hits_, in
+  // order of position.
+  std::size_t lineStart_ = 0;
+  bool lineOpen_ = false;
+  std::size_t line_ = 0;  // a number for the open line, new for each
+  std::vector<Hit> hits_ = std::vector<Hit>(16);
+  std::size_t hitCount_ = 0;
+  // What is known of that line from its occurrences so far: whether it goes
+  // to the edit, where the last replaced one ends, and whether that is all
+  // (no occurrence waits for the line to be known).
+  bool lineEdited_ = false;
+  std::size_t replacedEnd_ = 0;
+  bool lineDecided_ = true;
   ByteString gathered_;
   ByteString edited_;
   ByteString out_;  // kChannelBufferBytes long

@@ -2,14 +2,15 @@
 // replacing a few marks, for an edit that touches few places. Every line of
 // the copy ends with CR LF, whatever ended it in the source, and a line that
 // holds none of the marks is copied byte for byte. Line ends and marks are
-// searched across the whole read-ahead at once, so that the copy costs not
-// much more than a plain copy.
+// searched in one pass over the whole read-ahead, sixteen bytes at a time,
+// so that the copy costs not much more than a plain copy.
 #ifndef HWSDUP_TEXTIO_LINE_COPY_H
 #define HWSDUP_TEXTIO_LINE_COPY_H
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,29 @@ enum class MarkUse {
   EditLine,  // the line goes to the edit
 };
 
+// How the copy finds a mark that takes other forms too, as letters in
+// another case.
+class MarkForms {
+ public:
+  // Two places in the mark (or the same one) where every form has the
+  // mark's own byte, as ':' or '\\' of a path: the copy looks for that pair
+  // of bytes first.
+  MarkForms(std::size_t firstAnchor, std::size_t lastAnchor)
+      : firstAnchor_(firstAnchor), lastAnchor_(lastAnchor) {}
+  virtual ~MarkForms() = default;
+
+  std::size_t firstAnchor() const { return firstAnchor_; }
+  std::size_t lastAnchor() const { return lastAnchor_; }
+
+  // Whether a form of the mark starts at `at` in `text`: the lines being
+  // copied, the occurrence's line and what follows it, so that the end of
+  // its line is the bytes CR LF or LF, or the end of `text`.
+  virtual bool occursAt(std::string_view text, std::size_t at) const = 0;
+
+ private:
+  std::size_t firstAnchor_, lastAnchor_;
+};
+
 struct LineMark {
   ByteString text;
   ByteString replacement;
@@ -33,10 +57,8 @@ struct LineMark {
   // Decides on each occurrence, given the line and where the occurrence
   // starts in it; when empty, each is replaced.
   std::function<MarkUse(std::string_view line, std::size_t at)> use;
-  // Where the mark next occurs in `text` at or after `from`, as many bytes
-  // long as `text` is (npos: nowhere); when empty, where its bytes do.
-  // For a mark that takes other forms too, as letters in another case.
-  std::function<std::size_t(std::string_view text, std::size_t from)> find = {};
+  // When empty, the mark is its own bytes only.
+  std::shared_ptr<const MarkForms> forms = {};
 };
 
 enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };
@@ -48,6 +70,7 @@ enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };
 // overlap, the line is written so. Any other line that holds a mark (and
 // every line, when a mark is empty) is handed to `edit` whole, without its
 // line end, and written as `edit` leaves it.
+// At most four marks that are not empty.
 LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
                       const std::function<void(ByteString& line)>& edit);
 

@@ -1,0 +1,60 @@
+#include "text/byte_search.h"
+
+#include <cstring>
+
+namespace hwsdup {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+std::size_t highestSetBit(unsigned mask) {
+#if defined(__GNUC__) || defined(__clang__)
+  return 31 - static_cast<std::size_t>(__builtin_clz(mask));
+#else
+  std::size_t bit = 0;
+  while (mask >>= 1) ++bit;
+  return bit;
+#endif
+}
+
+}  // namespace
+
+std::size_t findBytePair(std::string_view text, std::size_t from, const BytePair& pair) {
+  const std::size_t size = text.size(), distance = pair.distance();
+  if (from >= size || size - from <= distance) return kNone;
+  const char* const bytes = text.data();
+  const std::size_t last = size - 1 - distance;  // the last place a pair can start
+  std::size_t at = from;
+  for (; at + kMaskBytes <= last + 1; at += kMaskBytes)
+    if (const unsigned mask = pair.maskAt(bytes + at)) return at + lowestSetBit(mask);
+  for (; at <= last; ++at)
+    if (pair.at(bytes + at)) return at;
+  return kNone;
+}
+
+std::size_t findByte(std::string_view text, std::size_t from, char byte) {
+  return findBytePair(text, from, BytePair(byte, 0, byte));
+}
+
+std::size_t findLastByte(std::string_view text, char byte) {
+  const BytePair pair(byte, 0, byte);
+  std::size_t end = text.size();
+  for (; end >= kMaskBytes; end -= kMaskBytes)
+    if (const unsigned mask = pair.maskAt(text.data() + end - kMaskBytes))
+      return end - kMaskBytes + highestSetBit(mask);
+  while (end > 0)
+    if (text[--end] == byte) return end;
+  return kNone;
+}
+
+std::size_t findWord(std::string_view text, std::size_t from, std::string_view word) {
+  const std::size_t size = word.size();
+  const BytePair ends(word[0], size - 1, word[size - 1]);
+  for (std::size_t at = from;; ++at) {
+    at = findBytePair(text, at, ends);
+    if (at == kNone) return kNone;
+    if (std::memcmp(text.data() + at, word.data(), size) == 0) return at;
+  }
+}
+
+}  // namespace hwsdup

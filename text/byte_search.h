@@ -1,0 +1,98 @@
+// Searches of a text for one byte, or for two bytes a fixed distance apart,
+// sixteen bytes at a time where the processor has SSE2 (every build for
+// Windows and for x86-64). Searching for a pair, as the first and last bytes
+// of a word, stops far less often than searching for one of them, and each
+// stop costs more than the bytes it skips.
+#ifndef HWSDUP_TEXT_BYTE_SEARCH_H
+#define HWSDUP_TEXT_BYTE_SEARCH_H
+
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define HWSDUP_HAS_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace hwsdup {
+
+// How many bytes a mask below covers, one bit a byte from bit 0.
+constexpr std::size_t kMaskBytes = 16;
+
+// The bytes one mask looks for: `first` at a place and `second` `distance`
+// bytes after it (the same byte at distance 0 for one byte alone).
+class BytePair {
+ public:
+  BytePair(char first, std::size_t distance, char second)
+      : first_(first), second_(second), distance_(distance)
+#ifdef HWSDUP_HAS_SSE2
+        , wantedFirst_(_mm_set1_epi8(first)), wantedSecond_(_mm_set1_epi8(second))
+#endif
+  {
+  }
+
+  BytePair() : BytePair('\0', 0, '\0') {}
+
+  std::size_t distance() const { return distance_; }
+
+  // Whether the pair stands at `at` (at[distance()] is readable).
+  bool at(const char* at) const { return at[0] == first_ && at[distance_] == second_; }
+
+  // Bit j set where the pair stands at at + j, for the kMaskBytes places from
+  // `at` (the kMaskBytes + distance() bytes from `at` are readable).
+  unsigned maskAt(const char* at) const {
+#ifdef HWSDUP_HAS_SSE2
+    return static_cast<unsigned>(_mm_movemask_epi8(placesAt(at)));
+#else
+    unsigned mask = 0;
+    for (std::size_t j = 0; j < kMaskBytes; ++j)
+      mask |= static_cast<unsigned>(this->at(at + j)) << j;
+    return mask;
+#endif
+  }
+
+#ifdef HWSDUP_HAS_SSE2
+  // Each byte all ones where the pair stands, for the places of maskAt.
+  __m128i placesAt(const char* at) const {
+    return _mm_and_si128(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), wantedFirst_),
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + distance_)),
+                       wantedSecond_));
+  }
+#endif
+
+ private:
+  char first_, second_;
+  std::size_t distance_;
+#ifdef HWSDUP_HAS_SSE2
+  __m128i wantedFirst_, wantedSecond_;
+#endif
+};
+
+// The index of the lowest set bit of a mask that has one.
+inline std::size_t lowestSetBit(unsigned mask) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctz(mask));
+#else
+  std::size_t bit = 0;
+  for (; !(mask & 1u); mask >>= 1) ++bit;
+  return bit;
+#endif
+}
+
+// The least `at` >= `from` where `text[at]` is `byte` (npos: none).
+std::size_t findByte(std::string_view text, std::size_t from, char byte);
+
+// The greatest `at` where `text[at]` is `byte` (npos: none).
+std::size_t findLastByte(std::string_view text, char byte);
+
+// The least `at` >= `from` where the pair stands in `text` (npos: none).
+std::size_t findBytePair(std::string_view text, std::size_t from, const BytePair& pair);
+
+// The least `at` >= `from` where `word` (not empty) occurs in `text`
+// (npos: none).
+std::size_t findWord(std::string_view text, std::size_t from, std::string_view word);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_TEXT_BYTE_SEARCH_H

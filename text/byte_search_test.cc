@@ -1,0 +1,51 @@
+#include "text/byte_search.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+namespace hwsdup {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+std::size_t pairByHand(const std::string& text, std::size_t from, char first,
+                       std::size_t distance, char second) {
+  for (std::size_t at = from; at + distance < text.size(); ++at)
+    if (text[at] == first && text[at + distance] == second) return at;
+  return kNone;
+}
+
+// Texts of every length around the sixteen bytes a step takes, with the
+// bytes sought at every place, the edges among them: the searches agree
+// with a search byte by byte.
+TEST(ByteSearch, AgreesWithASearchByteByByte) {
+  std::mt19937 random(5);
+  for (std::size_t size = 0; size < 70; ++size) {
+    for (int round = 0; round < 40; ++round) {
+      std::string text(size, 'x');
+      for (char& c : text) c = "ab\n\r"[random() % 4];
+      const std::size_t from = size == 0 ? 0 : random() % (size + 2);
+      const std::size_t distance = random() % 20;
+      SCOPED_TRACE(text);
+      // In a block of just its size, so that a read past it is caught.
+      const std::unique_ptr<char[]> block(new char[size]);
+      text.copy(block.get(), size);
+      const std::string_view exact(block.get(), size);
+      EXPECT_EQ(pairByHand(text, from, 'a', distance, 'b'),
+                findBytePair(exact, from, BytePair('a', distance, 'b')))
+          << "from " << from << " distance " << distance;
+      EXPECT_EQ(pairByHand(text, from, '\n', 0, '\n'), findByte(exact, from, '\n'));
+      EXPECT_EQ(text.rfind('\r'), findLastByte(exact, '\r'));
+      const std::string word = text.substr(size / 3, 1 + random() % 4);
+      if (!word.empty()) {
+        EXPECT_EQ(text.find(word, from), findWord(exact, from, word));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hwsdup
