@@ -51,6 +51,7 @@ class FolderPattern {
   // matchesAt for the folder's size of bytes from `bytes`, not written as
   // the folder is.
   bool matchesFoldedAt(const char* bytes) const;
+  bool matchesAsciiFolded(const char* bytes) const;
 
   // Whether the byte can start a match (a first byte that folds as the
   // folder's first character may).
@@ -64,6 +65,9 @@ class FolderPattern {
   std::size_t anchor_ = ByteString::npos;
   std::size_t lastAnchor_ = ByteString::npos;
   bool singleBytesOnly_ = false;  // every character of the folder is one byte
+  // The folder is ASCII, at least eight bytes, and the system folds ASCII
+  // to capitals and nothing else: it is then compared eight bytes at a time.
+  bool asciiFolds_ = false;
   bool starts_[256] = {};
   unsigned char foldedSingle_[256] = {};  // each byte alone, folded
 };
