@@ -71,45 +71,9 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
   }
 }
 
-namespace {
-
-constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
-
-// The eight bytes, of which none has its top bit set, with a to z made
-// capitals: a byte of a to z is one that adding 0x80 - 'a' takes to 0x80 or
-// more and adding 0x7F - 'z' does not.
-std::uint64_t asciiCapitals(std::uint64_t bytes) {
-  const std::uint64_t fromA = bytes + (0x80 - 'a') * kEachByte;
-  const std::uint64_t pastZ = bytes + (0x7F - 'z') * kEachByte;
-  const std::uint64_t small = fromA & ~pastZ & (0x80 * kEachByte);
-  return bytes - (small >> 2);
-}
-
-std::uint64_t eightBytes(const char* at) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, at, 8);
-  return bytes;
-}
-
-}  // namespace
-
-// Eight bytes at a time (the last eight may overlap the ones before), each
-// ASCII word made capitals and set against the folder's.
-bool FolderPattern::matchesAsciiFolded(const char* bytes) const {
-  const std::size_t n = folder_.size();
-  for (std::size_t at = 0;; at += 8) {
-    if (at + 8 > n) at = n - 8;
-    const std::uint64_t text = eightBytes(bytes + at);
-    if (text & (0x80 * kEachByte)) return false;  // not ASCII, and the folder is
-    if (asciiCapitals(text) != eightBytes(folded_.data() + at)) return false;
-    if (at + 8 == n) return true;
-  }
-}
-
 bool FolderPattern::matchesFoldedAt(const char* bytes) const {
   const std::size_t n = folder_.size();
   if (!canStart(static_cast<unsigned char>(bytes[0]))) return false;
-  if (asciiFolds_) return matchesAsciiFolded(bytes);
   if (singleBytesOnly_) {
     // The loop below, without the walk of character ends.
     for (std::size_t at = 0; at < n; ++at) {

@@ -5,6 +5,7 @@
 #define HWSDUP_APP_FOLDER_PATTERN_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -37,6 +38,7 @@ class FolderPattern {
   bool matchesAt(std::string_view text, std::size_t at) const {
     const std::size_t n = folder_.size();
     if (n == 0 || at > text.size() || text.size() - at < n) return false;
+    if (asciiFolds_) return matchesAsciiAt(text.data() + at);
     // Most references are written as the folder is.
     return std::memcmp(text.data() + at, folder_.data(), n) == 0 ||
            matchesFoldedAt(text.data() + at);
@@ -51,7 +53,39 @@ class FolderPattern {
   // matchesAt for the folder's size of bytes from `bytes`, not written as
   // the folder is.
   bool matchesFoldedAt(const char* bytes) const;
-  bool matchesAsciiFolded(const char* bytes) const;
+
+  // matchesAt for an ASCII folder where ASCII folds to capitals: eight
+  // bytes at a time (the last eight may overlap the ones before), each word
+  // as it is or made capitals against the folder's.
+  bool matchesAsciiAt(const char* bytes) const {
+    const std::size_t n = folder_.size();
+    for (std::size_t at = 0;; at += 8) {
+      if (at + 8 > n) at = n - 8;
+      const std::uint64_t text = eightBytes(bytes + at);
+      if (text != eightBytes(folder_.data() + at) &&
+          ((text & (0x80 * kEachByte)) || asciiCapitals(text) != eightBytes(folded_.data() + at)))
+        return false;
+      if (at + 8 == n) return true;
+    }
+  }
+
+  static constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+
+  static std::uint64_t eightBytes(const char* at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, 8);
+    return bytes;
+  }
+
+  // The eight bytes, of which none has its top bit set, with a to z made
+  // capitals: a byte of a to z is one that adding 0x80 - 'a' takes to 0x80
+  // or more and adding 0x7F - 'z' does not.
+  static std::uint64_t asciiCapitals(std::uint64_t bytes) {
+    const std::uint64_t fromA = bytes + (0x80 - 'a') * kEachByte;
+    const std::uint64_t pastZ = bytes + (0x7F - 'z') * kEachByte;
+    const std::uint64_t small = fromA & ~pastZ & (0x80 * kEachByte);
+    return bytes - (small >> 2);
+  }
 
   // Whether the byte can start a match (a first byte that folds as the
   // folder's first character may).
