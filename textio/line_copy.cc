@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::size_t kMostLineMarks = 4;
+// Lines gone through are written together, so many occurrences at a time.
+constexpr std::size_t kHitsWrittenAtOnce = 64;
 const std::string_view kLineEnd = "\r\n";
 
 // A mark as the copy searches for it.
@@ -245,20 +247,24 @@ class LineCopy {
     }
     const BytePair lineFeed('\n', 0, '\n');
     std::size_t at = 0;
-    // kMaskBytes places at a time while every byte a mask reads is in the
+    // Two masks of places at a time while every byte they read is in the
     // text.
+    constexpr std::size_t kStep = 2 * kMaskBytes;
+    auto twoMasks = [](const BytePair& pair, const char* from) {
+      return pair.maskAt(from) | pair.maskAt(from + kMaskBytes) << kMaskBytes;
+    };
     const std::size_t steps = std::min(end, size > reach_ ? size - reach_ : 0);
-    for (; at + kMaskBytes <= steps; at += kMaskBytes) {
-      unsigned masks[kMarks + 1];
-      const unsigned lineFeeds = lineFeed.maskAt(bytes + at);
-      unsigned any = lineFeeds;
+    for (; at + kStep <= steps; at += kStep) {
+      std::uint32_t masks[kMarks + 1];
+      const std::uint32_t lineFeeds = twoMasks(lineFeed, bytes + at);
+      std::uint32_t any = lineFeeds;
       for (std::size_t k = 0; k < kMarks; ++k) {
-        masks[k] = pairs[k].maskAt(bytes + at + offsets[k]);
+        masks[k] = twoMasks(pairs[k], bytes + at + offsets[k]);
         any |= masks[k];
       }
       for (; any; any &= any - 1) {
         const std::size_t bit = lowestSetBit(any);
-        const unsigned here = 1u << bit;
+        const std::uint32_t here = std::uint32_t{1} << bit;
         for (std::size_t k = 0; k < kMarks; ++k)
           if (masks[k] & here) candidate(*marks[k], at + bit);
         if (lineFeeds & here) lineFeedAt(at + bit);
@@ -270,7 +276,8 @@ class LineCopy {
           candidate(*marks[k], at);
       if (bytes[at] == '\n') lineFeedAt(at);
     }
-    if (lineOpen_) endLine(size);  // a gathered line
+    if (lineOpen_) closeLine(size);  // a gathered line
+    writeHits();
   }
 
   // Each occurrence is decided on as it is found, as far as its line is
@@ -303,32 +310,42 @@ class LineCopy {
 
   void lineFeedAt(std::size_t lineFeed) {
     const bool crLf = lineFeed > lineStart_ && text_[lineFeed - 1] == '\r';
-    if (lineOpen_) endLine(crLf ? lineFeed - 1 : lineFeed);
-    if (!crLf) lineFeedAlone(lineFeed);
+    if (lineOpen_) closeLine(crLf ? lineFeed - 1 : lineFeed);
+    if (!crLf) {
+      writeHits();
+      lineFeedAlone(lineFeed);
+    }
     lineStart_ = lineFeed + 1;
   }
 
-  // Writes the open line, which ends at `end`, up to its last replaced
-  // mark, or the whole line as `edit` leaves it; the rest goes with the
-  // next copyUpTo.
-  void endLine(std::size_t end) {
+  // The open line ends at `end`: its occurrences stay to be written with
+  // those of the lines after it, unless it goes to the edit.
+  void closeLine(std::size_t end) {
     lineOpen_ = false;
     const Hit& last = hits_[hitCount_ - 1];
     if (!lineDecided_ || last.at + last.mark->text.size() > end) decideLine(end);
     if (lineEdited_) {
+      hitCount_ = lineFirstHit_;
+      writeHits();
       editLine(lineStart_, end);
-    } else {
-      for (std::size_t i = 0; i < hitCount_; ++i) {
-        const Hit& hit = hits_[i];
-        copyUpTo(hit.at);
-        write(hit.mark->replacement);
-        copied_ = hit.at + hit.mark->text.size();
-      }
     }
-    hitCount_ = 0;
+    lineFirstHit_ = hitCount_;
+    if (hitCount_ >= kHitsWrittenAtOnce) writeHits();
     lineDecided_ = true;
     lineEdited_ = false;
     replacedEnd_ = 0;
+  }
+
+  // Writes the text up to each occurrence of the lines gone through, and
+  // its replacement; the rest goes with the next copyUpTo.
+  void writeHits() {
+    for (std::size_t i = 0; i < hitCount_; ++i) {
+      const Hit& hit = hits_[i];
+      copyUpTo(hit.at);
+      write(hit.mark->replacement);
+      copied_ = hit.at + hit.mark->text.size();
+    }
+    hitCount_ = lineFirstHit_ = 0;
   }
 
   // Decides on the open line's occurrences in order of position, with the
@@ -340,8 +357,8 @@ class LineCopy {
       mark.searchFrom = start;
     }
     lineEdited_ = false;
-    std::size_t kept = 0, keptEnd = 0;
-    for (std::size_t i = 0; i < hitCount_ && !lineEdited_; ++i) {
+    std::size_t kept = lineFirstHit_, keptEnd = 0;
+    for (std::size_t i = lineFirstHit_; i < hitCount_ && !lineEdited_; ++i) {
       const Hit hit = hits_[i];
       Mark& mark = *hit.mark;
       const std::size_t hitEnd = hit.at + mark.text.size();
@@ -354,7 +371,7 @@ class LineCopy {
         continue;
       }
       lineEdited_ = use == MarkUse::EditLine || ++mark.replaced > mark.mostPerLine ||
-                    (kept > 0 && hit.at < keptEnd);
+                    (kept > lineFirstHit_ && hit.at < keptEnd);
       mark.searchFrom = hitEnd;
       hits_[kept++] = hit;
       keptEnd = hitEnd;
@@ -369,14 +386,17 @@ class LineCopy {
   bool editEveryLine_ = false;  // a mark is empty
   std::string_view text_;   // the read-ahead, or gathered_
   std::size_t copied_ = 0;  // how much of text_ is written or replaced
-  // The open line: the line from lineStart_ once it holds an occurrence,
-  // until its end. Its occurrences are the first hitCount_ of hits_, in
-  // order of position.
+  // The line gone through now, from lineStart_; open once it holds an
+  // occurrence, until its end.
   std::size_t lineStart_ = 0;
   bool lineOpen_ = false;
   std::size_t line_ = 0;  // a number for the open line, new for each
-  std::vector<Hit> hits_ = std::vector<Hit>(16);
+  // The occurrences to replace, of the lines gone through and then of the
+  // open line from lineFirstHit_, in order of position: the first
+  // hitCount_ of hits_.
+  std::vector<Hit> hits_ = std::vector<Hit>(2 * kHitsWrittenAtOnce);
   std::size_t hitCount_ = 0;
+  std::size_t lineFirstHit_ = 0;
   // What is known of that line from its occurrences so far: whether it goes
   // to the edit, where the last replaced one ends, and whether that is all
   // (no occurrence waits for the line to be known).
