@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/byte_search.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
@@ -38,10 +39,9 @@ class FolderPattern {
   bool matchesAt(std::string_view text, std::size_t at) const {
     const std::size_t n = folder_.size();
     if (n == 0 || at > text.size() || text.size() - at < n) return false;
-    if (asciiFolds_) return matchesAsciiAt(text.data() + at);
     // Most references are written as the folder is.
-    return std::memcmp(text.data() + at, folder_.data(), n) == 0 ||
-           matchesFoldedAt(text.data() + at);
+    if (sameBytes(text.data() + at, folder_.data(), n)) return true;
+    return asciiFolds_ ? matchesAsciiAt(text.data() + at) : matchesFoldedAt(text.data() + at);
   }
 
   // The first `at` at or after `from` where matchesAt holds, or npos.

@@ -7,6 +7,8 @@
 #define HWSDUP_TEXT_BYTE_SEARCH_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -78,6 +80,36 @@ inline std::size_t lowestSetBit(unsigned mask) {
   for (; !(mask & 1u); mask >>= 1) ++bit;
   return bit;
 #endif
+}
+
+// Whether the `count` bytes from `a` and from `b` are the same: for the
+// short words compared at each place a search stops, without a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t count) {
+  auto same = [a, b](std::size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x == y;
+  };
+  if (count >= 16) {
+#ifdef HWSDUP_HAS_SSE2
+    // Sixteen at a time, the last sixteen perhaps over the ones before.
+    for (std::size_t at = 0;; at += kMaskBytes) {
+      if (at + kMaskBytes > count) at = count - kMaskBytes;
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xFFFF) return false;
+      if (at + kMaskBytes == count) return true;
+    }
+#else
+    return std::memcmp(a, b, count) == 0;
+#endif
+  }
+  if (count >= 8) return same(0, std::uint64_t{}) && same(count - 8, std::uint64_t{});
+  if (count >= 4) return same(0, std::uint32_t{}) && same(count - 4, std::uint32_t{});
+  for (std::size_t at = 0; at < count; ++at)
+    if (a[at] != b[at]) return false;
+  return true;
 }
 
 // The least `at` >= `from` where `text[at]` is `byte` (npos: none).

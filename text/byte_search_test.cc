@@ -47,5 +47,20 @@ TEST(ByteSearch, AgreesWithASearchByteByByte) {
   }
 }
 
+// Every length a word may have, with a difference at each place in turn,
+// each of the two in a block of just its size.
+TEST(ByteSearch, SameBytesSeesEveryByte) {
+  for (std::size_t count = 0; count <= 40; ++count) {
+    const std::unique_ptr<char[]> a(new char[count]), b(new char[count]);
+    for (std::size_t at = 0; at < count; ++at) a[at] = b[at] = static_cast<char>('a' + at % 26);
+    EXPECT_TRUE(sameBytes(a.get(), b.get(), count)) << count;
+    for (std::size_t at = 0; at < count; ++at) {
+      b[at] = '#';
+      EXPECT_FALSE(sameBytes(a.get(), b.get(), count)) << count << " at " << at;
+      b[at] = a[at];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hwsdup

@@ -34,7 +34,7 @@ struct Mark {
   bool occursIn(std::string_view lines, std::size_t at) const {
     if (forms) return forms->occursAt(lines, at);
     return lines.size() - at >= text.size() &&
-           std::memcmp(lines.data() + at, text.data(), text.size()) == 0;
+           sameBytes(lines.data() + at, text.data(), text.size());
   }
 
   std::string_view text;  // not empty
