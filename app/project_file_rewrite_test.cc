@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "app/run_state.h"
 #include "tests/support/test_support.h"
 #include "textio/channels.h"
@@ -312,6 +315,44 @@ TEST_F(RewriteTest, ReferencesWhereTheyStandAndFieldByFieldAgree) {
                "\"" + commaFolder + "\\a.c\"\r\n" + commaFolder + "\\a.c\r\n\"mo,tor\"\r\n");
   ASSERT_TRUE(rewrite());
   EXPECT_BYTES("\"" + to + "\\a.c\"\r\n" + commaFolder + "\\a.c\r\n\"drive\"\r\n", written());
+}
+
+// A file of several read-aheads, a line longer than one among its lines, of
+// references in any letter case, the name, Japanese text, field edges and
+// both line ends, so that references fall on every edge of the copy's
+// steps: the rewrite writes what editing each line field by field writes.
+TEST_F(RewriteTest, AcrossTheReadAheadAsFieldByField) {
+  std::string from = folder.file("motor"), capitals = from;
+  for (char& c : capitals)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string pieces[] = {from,    capitals, "\\a.c", "\"motor\"", "\x83\x82\x95\x5c",
+                                "\x95",   ",",      " ",       "^\"",      "\r\n",
+                                "\n",     "x",      from + "_"};
+  std::mt19937 random(21);
+  std::string text;
+  while (text.size() < 3 * kChannelBufferBytes) {
+    if (text.size() > kChannelBufferBytes && text.size() < kChannelBufferBytes + 100)
+      while (text.size() < 2 * kChannelBufferBytes + 100) text += "^\"" + from + "\\b.c^\",";
+    text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+  }
+  source(text);
+  ASSERT_TRUE(rewrite());
+
+  std::string expected;
+  ByteString line;
+  ASSERT_TRUE(openChannel(folder.file(std::string("motor") + kSeparator + "motor.hwp"), kRead, 3));
+  const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
+  while (readLine(3, &line)) {
+    editLineFieldsInPlace(line, [&](ByteString& field) { replaceProjectReferences(field, renaming); });
+    expected += line + "\r\n";
+    if (atEndOfChannel(3) != 0) break;
+  }
+  closeChannel(3);
+  const std::string got = written();
+  std::size_t differs = 0;
+  while (differs < got.size() && differs < expected.size() && got[differs] == expected[differs])
+    ++differs;
+  EXPECT_TRUE(got == expected) << "first difference at " << differs << " of " << expected.size();
 }
 
 TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {

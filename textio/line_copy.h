@@ -30,7 +30,7 @@ enum class MarkUse {
 class MarkForms {
  public:
   // Two places in the mark (or the same one) where every form has the
-  // mark's own byte, as ':' or '\\' of a path: the copy looks for that pair
+  // mark's own byte, as ':' or '\' of a path: the copy looks for that pair
   // of bytes first.
   MarkForms(std::size_t firstAnchor, std::size_t lastAnchor)
       : firstAnchor_(firstAnchor), lastAnchor_(lastAnchor) {}
