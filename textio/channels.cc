@@ -11,8 +11,6 @@ namespace hwsdup {
 namespace {
 
 constexpr std::uint32_t kReadAhead = kChannelBufferBytes;
-// The most that one long text read through a delimiter reserves ahead.
-constexpr std::size_t kMostReservedAtOnce = 16 * 1024 * 1024;
 
 // One slot. Reads go through a read-ahead buffer and writes through a
 // write-behind buffer; every operation sees the position as if each byte had
@@ -250,15 +248,6 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
     const void* found = std::memchr(from, delimiter, available);
     std::size_t take = found ? static_cast<const unsigned char*>(found) - from + 1
                              : available;
-    // A text that runs on past the read-ahead takes at most the rest of a
-    // read-only file: room for that is made once, up to a limit, so that a
-    // long line is not copied again and again as it grows, nor spread over
-    // memory touched for nothing.
-    if (!found && slot->readOnly && text->empty() &&
-        slot->readOnlySize >= slot->systemPosition) {
-      const std::size_t rest = available + (slot->readOnlySize - slot->systemPosition);
-      text->reserve(rest < kMostReservedAtOnce ? rest : kMostReservedAtOnce);
-    }
     text->append(reinterpret_cast<const char*>(from), take);
     slot->next += take;
     if (found) return ByteRead::Byte;
