@@ -1,7 +1,5 @@
 #include "text/byte_search.h"
 
-#include <cstring>
-
 namespace hwsdup {
 namespace {
 
@@ -45,16 +43,6 @@ std::size_t findLastByte(std::string_view text, char byte) {
   while (end > 0)
     if (text[--end] == byte) return end;
   return kNone;
-}
-
-std::size_t findWord(std::string_view text, std::size_t from, std::string_view word) {
-  const std::size_t size = word.size();
-  const BytePair ends(word[0], size - 1, word[size - 1]);
-  for (std::size_t at = from;; ++at) {
-    at = findBytePair(text, at, ends);
-    if (at == kNone) return kNone;
-    if (std::memcmp(text.data() + at, word.data(), size) == 0) return at;
-  }
 }
 
 }  // namespace hwsdup

@@ -121,10 +121,6 @@ std::size_t findLastByte(std::string_view text, char byte);
 // The least `at` >= `from` where the pair stands in `text` (npos: none).
 std::size_t findBytePair(std::string_view text, std::size_t from, const BytePair& pair);
 
-// The least `at` >= `from` where `word` (not empty) occurs in `text`
-// (npos: none).
-std::size_t findWord(std::string_view text, std::size_t from, std::string_view word);
-
 }  // namespace hwsdup
 
 #endif  // HWSDUP_TEXT_BYTE_SEARCH_H

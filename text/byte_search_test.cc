@@ -39,10 +39,6 @@ TEST(ByteSearch, AgreesWithASearchByteByByte) {
           << "from " << from << " distance " << distance;
       EXPECT_EQ(pairByHand(text, from, '\n', 0, '\n'), findByte(exact, from, '\n'));
       EXPECT_EQ(text.rfind('\r'), findLastByte(exact, '\r'));
-      const std::string word = text.substr(size / 3, 1 + random() % 4);
-      if (!word.empty()) {
-        EXPECT_EQ(text.find(word, from), findWord(exact, from, word));
-      }
     }
   }
 }
