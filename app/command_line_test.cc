@@ -14,12 +14,12 @@
 namespace hwsdup {
 namespace {
 
-using testing_support::RunOutcome;
+using testing_support::line;
 using testing_support::runDialogueWith;
+using testing_support::RunOutcome;
 using testing_support::SmallWorkspace;
 using Sleeps = std::vector<std::uint32_t>;
 
-std::string line(const std::string& text) { return text + "\r\n"; }
 
 TEST(ReadCommandLine, OptionsAnywhereOtherwiseAnswers) {
   using R = CommandLineRequest;

@@ -56,13 +56,12 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
                                            : isLead(static_cast<unsigned char>(byte));
   // The first and the last single-byte character that no other byte folds
   // to: a match has exactly those bytes there.
+  int foldingTo[256] = {};  // how many bytes fold to each
+  for (int byte = 0; byte < 256; ++byte) ++foldingTo[foldedSingle[byte]];
   std::size_t start = 0;
   for (std::size_t end : characterEnds_) {
     if (end - start == 1) {
-      const unsigned char wanted = static_cast<unsigned char>(folded_[start]);
-      int folding = 0;
-      for (int byte = 0; byte < 256; ++byte) folding += foldedSingle[byte] == wanted;
-      if (folding == 1) {
+      if (foldingTo[static_cast<unsigned char>(folded_[start])] == 1) {
         if (anchor_ == ByteString::npos) anchor_ = start;
         lastAnchor_ = start;
       }

@@ -21,11 +21,10 @@ namespace {
 using testing_support::FaultPlan;
 using testing_support::injectFault;
 using testing_support::kSeparator;
+using testing_support::line;
 using testing_support::RunOutcome;
 using testing_support::SmallWorkspace;
 
-const std::string kCrLf = "\r\n";
-std::string line(const std::string& text) { return text + kCrLf; }
 std::string systemText(std::uint32_t error) { return sys().systemErrorText(error); }
 
 // What the calls of the live table do besides the plan, for one run.

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "app/path_rules.h"
 #include "app/working_files.h"
@@ -36,12 +36,6 @@ bool endsAtPathBoundary(std::string_view field, std::size_t at) {
 
 bool isLead(char c) { return sys().isLeadByte(static_cast<unsigned char>(c)); }
 
-// Whether a character starts at `at`, by the lead-byte rule walked from the
-// start of `text`. A byte that is no lead byte ends a character wherever it
-// stands (alone or as a second byte), so only the lead bytes just before
-// `at` count: a character starts there when they are an even number. This
-// holds within a field as within its line, since no lead byte ends a field
-// or leads one.
 // The lead bytes, taken once from the system, for the test of each
 // occurrence.
 struct LeadBytes {
@@ -52,6 +46,12 @@ struct LeadBytes {
   bool lead[256];
 };
 
+// Whether a character starts at `at`, by the lead-byte rule walked from the
+// start of `text`. A byte that is no lead byte ends a character wherever it
+// stands (alone or as a second byte), so only the lead bytes just before
+// `at` count: a character starts there when they are an even number. This
+// holds within a field as within its line, since no lead byte ends a field
+// or leads one.
 bool startsCharacter(std::string_view text, std::size_t at, const LeadBytes& isLeadByte) {
   std::size_t leads = 0;
   while (leads < at && isLeadByte(text[at - leads - 1])) ++leads;

@@ -25,14 +25,13 @@ using testing_support::FormatSection;
 using testing_support::hexBytes;
 using testing_support::kHyouji;
 using testing_support::kSeparator;
+using testing_support::line;
 using testing_support::readFileBytes;
 using testing_support::readsBackWithNewProject;
 using testing_support::readStrictFormat;
 using testing_support::RealisticWorkspace;
 using testing_support::RunOutcome;
 
-const std::string kCrLf = "\r\n";
-std::string line(const std::string& text) { return text + kCrLf; }
 
 std::string listed() { return "1 : motor\r\n2 : sensor\r\n3 : " + kHyouji + "\r\n"; }
 

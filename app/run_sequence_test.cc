@@ -12,15 +12,14 @@
 namespace hwsdup {
 namespace {
 
+using testing_support::kCrLf;
 using testing_support::kSeparator;
-using testing_support::RunOutcome;
+using testing_support::line;
 using testing_support::runDialogueWith;
+using testing_support::RunOutcome;
 using testing_support::ScratchFolder;
 using testing_support::SmallWorkspace;
 
-const std::string kCrLf = "\r\n";
-
-std::string line(const std::string& text) { return text + kCrLf; }
 
 class DialogueTest : public ::testing::Test {
  protected:

@@ -342,13 +342,12 @@ int fsyncRetried(int fd) {
 
 // Opens a file as flushFiles needs it: as for writing, so that a file held
 // open (or read-only) fails as on Windows, but without write access, which
-// a flush does not need.
-int openToFlush(const std::string& path) {
+// a flush does not need. `st` receives the file's status.
+int openToFlush(const std::string& path, struct stat* st) {
   if (hasNoWriteBits(path)) return failWith(EACCES, -1);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st;
-  int refused = refusalOfOpened(fd, false, &st);
+  int refused = refusalOfOpened(fd, false, st);
   if (refused != 0) {
     ::close(fd);
     return failWith(refused, -1);
@@ -369,10 +368,9 @@ bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt)
   std::map<dev_t, std::pair<int, std::size_t>> fileSystems;
   bool ok = true;
   for (std::size_t i = 0; i < rawPaths.size() && ok; ++i) {
-    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()));
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      if (fd >= 0) ::close(fd);
+    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()), &st);
+    if (fd < 0) {
       *failedAt = i;
       ok = false;
     } else if (!fileSystems.emplace(st.st_dev, std::make_pair(fd, i)).second) {
@@ -396,7 +394,8 @@ bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt)
   return false;
 #else
   for (std::size_t i = 0; i < rawPaths.size(); ++i) {
-    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()));
+    struct stat st;
+    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()), &st);
     bool flushed = fd >= 0 && fsyncRetried(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) flushed = false;
     if (!flushed) {

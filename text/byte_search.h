@@ -7,7 +7,6 @@
 #define HWSDUP_TEXT_BYTE_SEARCH_H
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -82,16 +81,27 @@ inline std::size_t lowestSetBit(unsigned mask) {
 #endif
 }
 
-// Whether the `count` bytes from `a` and from `b` are the same: for the
-// short words compared at each place a search stops, without a call.
+// Short words, between two marks or at a place a search stops, are
+// compared and copied without a call: as their first and last kWord bytes
+// (count >= kWord), which may overlap and together cover them all.
+template <std::size_t kWord>
+bool sameEnds(const char* a, const char* b, std::size_t count) {
+  return std::memcmp(a, b, kWord) == 0 &&
+         std::memcmp(a + count - kWord, b + count - kWord, kWord) == 0;
+}
+
+template <std::size_t kWord>
+void copyEnds(char* to, const char* from, std::size_t count) {
+  char head[kWord], tail[kWord];
+  std::memcpy(head, from, kWord);
+  std::memcpy(tail, from + count - kWord, kWord);
+  std::memcpy(to, head, kWord);
+  std::memcpy(to + count - kWord, tail, kWord);
+}
+
+// Whether the `count` bytes from `a` and from `b` are the same.
 inline bool sameBytes(const char* a, const char* b, std::size_t count) {
-  auto same = [a, b](std::size_t at, auto word) {
-    decltype(word) x, y;
-    std::memcpy(&x, a + at, sizeof x);
-    std::memcpy(&y, b + at, sizeof y);
-    return x == y;
-  };
-  if (count >= 16) {
+  if (count > 2 * kMaskBytes) {
 #ifdef HWSDUP_HAS_SSE2
     // Sixteen at a time, the last sixteen perhaps over the ones before.
     for (std::size_t at = 0;; at += kMaskBytes) {
@@ -105,11 +115,27 @@ inline bool sameBytes(const char* a, const char* b, std::size_t count) {
     return std::memcmp(a, b, count) == 0;
 #endif
   }
-  if (count >= 8) return same(0, std::uint64_t{}) && same(count - 8, std::uint64_t{});
-  if (count >= 4) return same(0, std::uint32_t{}) && same(count - 4, std::uint32_t{});
+  if (count >= 16) return sameEnds<16>(a, b, count);
+  if (count >= 8) return sameEnds<8>(a, b, count);
+  if (count >= 4) return sameEnds<4>(a, b, count);
   for (std::size_t at = 0; at < count; ++at)
     if (a[at] != b[at]) return false;
   return true;
+}
+
+// memcpy of the `count` bytes from `from` to `to`.
+inline void copyBytes(char* to, const char* from, std::size_t count) {
+  if (count > 32) {
+    std::memcpy(to, from, count);
+  } else if (count >= 16) {
+    copyEnds<16>(to, from, count);
+  } else if (count >= 8) {
+    copyEnds<8>(to, from, count);
+  } else if (count >= 4) {
+    copyEnds<4>(to, from, count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+  }
 }
 
 // The least `at` >= `from` where `text[at]` is `byte` (npos: none).

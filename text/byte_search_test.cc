@@ -58,5 +58,16 @@ TEST(ByteSearch, SameBytesSeesEveryByte) {
   }
 }
 
+TEST(ByteSearch, CopyBytesCopiesEachByteAndNoMore) {
+  for (std::size_t count = 0; count <= 40; ++count) {
+    const std::unique_ptr<char[]> from(new char[count]), to(new char[count + 1]);
+    for (std::size_t at = 0; at < count; ++at) from[at] = static_cast<char>('a' + at % 26);
+    to[count] = '#';
+    copyBytes(to.get(), from.get(), count);
+    EXPECT_EQ(std::string(from.get(), count), std::string(to.get(), count)) << count;
+    EXPECT_EQ('#', to[count]) << count;
+  }
+}
+
 }  // namespace
 }  // namespace hwsdup

@@ -27,9 +27,12 @@ struct Mark {
         use(mark.use ? &mark.use : nullptr),
         forms(mark.forms.get()),
         firstAnchor(forms ? forms->firstAnchor() : 0),
-        anchors(text[firstAnchor],
-                (forms ? forms->lastAnchor() : text.size() - 1) - firstAnchor,
-                text[forms ? forms->lastAnchor() : text.size() - 1]) {}
+        anchors(anchorsFrom(firstAnchor, forms ? forms->lastAnchor() : text.size() - 1)) {}
+
+  // Without other forms a mark's anchors are its first and last bytes.
+  BytePair anchorsFrom(std::size_t first, std::size_t last) const {
+    return BytePair(text[first], last - first, text[last]);
+  }
 
   bool occursIn(std::string_view lines, std::size_t at) const {
     if (forms) return forms->occursAt(lines, at);
@@ -44,40 +47,11 @@ struct Mark {
   const MarkForms* forms;
   std::size_t firstAnchor;
   BytePair anchors;  // from firstAnchor
-  // Within the line numbered `line`: how many are replaced, and where the
-  // search for the next goes on.
-  std::size_t line = kNone;
+  // Within the line being decided on: how many are replaced, and where
+  // the search for the next goes on.
   std::size_t replaced = 0;
   std::size_t searchFrom = 0;
 };
-
-// memcpy, without its call for up to 32 bytes: two copies of a fixed size
-// that may overlap.
-inline void copyBytes(char* to, const char* from, std::size_t count) {
-  if (count > 32) {
-    std::memcpy(to, from, count);
-  } else if (count >= 16) {
-    char head[16], tail[16];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + count - 16, 16);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + count - 16, tail, 16);
-  } else if (count >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + count - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
-  } else if (count >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
-  }
-}
 
 // An occurrence of a mark in the text being copied.
 struct Hit {
@@ -276,41 +250,21 @@ class LineCopy {
           candidate(*marks[k], at);
       if (bytes[at] == '\n') lineFeedAt(at);
     }
-    if (lineOpen_) closeLine(size);  // a gathered line
+    if (lineOpen()) closeLine(size);  // a gathered line
     writeHits();
   }
 
-  // Each occurrence is decided on as it is found, as far as its line is
-  // not needed: one that may run on past its line's end, or a mark with a
-  // use, leaves the line to be decided on at its end.
   void candidate(Mark& mark, std::size_t at) {
     if (!mark.occursIn(text_, at)) return;
-    if (!lineOpen_) {
-      lineOpen_ = true;
-      ++line_;
-    }
-    if (mark.line != line_) {
-      mark.line = line_;
-      mark.replaced = 0;
-      mark.searchFrom = 0;
-    }
-    if (at < mark.searchFrom) return;
     if (hitCount_ == hits_.size()) hits_.resize(2 * hits_.size());
     hits_[hitCount_++] = {at, &mark};
-    if (mark.use) {
-      lineDecided_ = false;
-      return;
-    }
-    // More than it may have, or two that overlap.
-    const std::size_t hitEnd = at + mark.text.size();
-    lineEdited_ = lineEdited_ || ++mark.replaced > mark.mostPerLine || at < replacedEnd_;
-    mark.searchFrom = hitEnd;
-    replacedEnd_ = hitEnd;
   }
+
+  bool lineOpen() const { return hitCount_ > lineFirstHit_; }
 
   void lineFeedAt(std::size_t lineFeed) {
     const bool crLf = lineFeed > lineStart_ && text_[lineFeed - 1] == '\r';
-    if (lineOpen_) closeLine(crLf ? lineFeed - 1 : lineFeed);
+    if (lineOpen()) closeLine(crLf ? lineFeed - 1 : lineFeed);
     if (!crLf) {
       writeHits();
       lineFeedAlone(lineFeed);
@@ -321,19 +275,13 @@ class LineCopy {
   // The open line ends at `end`: its occurrences stay to be written with
   // those of the lines after it, unless it goes to the edit.
   void closeLine(std::size_t end) {
-    lineOpen_ = false;
-    const Hit& last = hits_[hitCount_ - 1];
-    if (!lineDecided_ || last.at + last.mark->text.size() > end) decideLine(end);
-    if (lineEdited_) {
+    if (lineGoesToTheEdit(end)) {
       hitCount_ = lineFirstHit_;
       writeHits();
       editLine(lineStart_, end);
     }
     lineFirstHit_ = hitCount_;
     if (hitCount_ >= kHitsWrittenAtOnce) writeHits();
-    lineDecided_ = true;
-    lineEdited_ = false;
-    replacedEnd_ = 0;
   }
 
   // Writes the text up to each occurrence of the lines gone through, and
@@ -348,20 +296,21 @@ class LineCopy {
     hitCount_ = lineFirstHit_ = 0;
   }
 
-  // Decides on the open line's occurrences in order of position, with the
-  // line known, and keeps those replaced.
-  void decideLine(std::size_t end) {
+  // Decides on the open line's occurrences in order of position, and
+  // keeps those replaced; true when the line goes to the edit instead.
+  bool lineGoesToTheEdit(std::size_t end) {
     const std::size_t start = lineStart_;
     for (Mark& mark : marks_) {
       mark.replaced = 0;
       mark.searchFrom = start;
     }
-    lineEdited_ = false;
+    bool edited = false;
     std::size_t kept = lineFirstHit_, keptEnd = 0;
-    for (std::size_t i = lineFirstHit_; i < hitCount_ && !lineEdited_; ++i) {
+    for (std::size_t i = lineFirstHit_; i < hitCount_ && !edited; ++i) {
       const Hit hit = hits_[i];
       Mark& mark = *hit.mark;
       const std::size_t hitEnd = hit.at + mark.text.size();
+      // Inside one replaced before it, or on past the line's end.
       if (hit.at < mark.searchFrom || hitEnd > end) continue;
       const MarkUse use = mark.use
                               ? (*mark.use)(text_.substr(start, end - start), hit.at - start)
@@ -370,13 +319,15 @@ class LineCopy {
         mark.searchFrom = hit.at + 1;
         continue;
       }
-      lineEdited_ = use == MarkUse::EditLine || ++mark.replaced > mark.mostPerLine ||
-                    (kept > lineFirstHit_ && hit.at < keptEnd);
+      // More than it may have, or two that overlap.
+      edited = use == MarkUse::EditLine || ++mark.replaced > mark.mostPerLine ||
+               (kept > lineFirstHit_ && hit.at < keptEnd);
       mark.searchFrom = hitEnd;
       hits_[kept++] = hit;
       keptEnd = hitEnd;
     }
     hitCount_ = kept;
+    return edited;
   }
 
   const std::int32_t from_, to_;
@@ -389,20 +340,12 @@ class LineCopy {
   // The line gone through now, from lineStart_; open once it holds an
   // occurrence, until its end.
   std::size_t lineStart_ = 0;
-  bool lineOpen_ = false;
-  std::size_t line_ = 0;  // a number for the open line, new for each
-  // The occurrences to replace, of the lines gone through and then of the
-  // open line from lineFirstHit_, in order of position: the first
-  // hitCount_ of hits_.
+  // The occurrences found, of the lines gone through and then of the open
+  // line from lineFirstHit_, in order of position: the first hitCount_ of
+  // hits_.
   std::vector<Hit> hits_ = std::vector<Hit>(2 * kHitsWrittenAtOnce);
   std::size_t hitCount_ = 0;
   std::size_t lineFirstHit_ = 0;
-  // What is known of that line from its occurrences so far: whether it goes
-  // to the edit, where the last replaced one ends, and whether that is all
-  // (no occurrence waits for the line to be known).
-  bool lineEdited_ = false;
-  std::size_t replacedEnd_ = 0;
-  bool lineDecided_ = true;
   ByteString gathered_;
   ByteString edited_;
   ByteString out_;  // kChannelBufferBytes long

@@ -51,6 +51,10 @@ bool pathExists(const std::string& path);
 // The path separator tests build paths with.
 extern const char kSeparator;
 
+// A line as the tool writes it and as a user types it: ended with CR LF.
+const std::string kCrLf = "\r\n";
+inline std::string line(const std::string& text) { return text + kCrLf; }
+
 // Standard input and output in memory, and sleeps recorded instead of
 // slept, while it lives. Input is delivered as a pipe delivers it: each
 // chunk in one read (cut to the reader's buffer), then the end. A single
