@@ -122,6 +122,11 @@ class FolderForms final : public MarkForms {
            (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n');
   }
 
+  // Only the lead bytes just before a place count for it.
+  bool textMayStartAt(std::string_view text, std::size_t at) const override {
+    return !leads_(text[at - 1]);
+  }
+
  private:
   const FolderPattern folder_;
   const LeadBytes leads_;
@@ -142,15 +147,14 @@ std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming) {
   std::size_t firstAnchor = 0, lastAnchor = 0;
   // A folder always has one, as an absolute path does; without one every
   // line is edited.
-  if (!folder.anchors(&firstAnchor, &lastAnchor)) return {{"", "", 0, {}}};
+  if (!folder.anchors(&firstAnchor, &lastAnchor)) return {{"", "", 0}};
   const bool standApart = referencesStandApart(renaming);
   auto forms = std::make_shared<FolderForms>(folder, standApart, firstAnchor, lastAnchor);
   if (!standApart)
-    return {{renaming.quotedOldName, renaming.quotedNewName, 0, {}},
-            {folder.folder(), renaming.newFolder, 0, {}, forms}};
-  return {{renaming.quotedOldName, renaming.quotedNewName, 1, {}},
-          {folder.folder(), renaming.newFolder, std::numeric_limits<std::size_t>::max(), {},
-           forms}};
+    return {{renaming.quotedOldName, renaming.quotedNewName, 0},
+            {folder.folder(), renaming.newFolder, 0, forms}};
+  return {{renaming.quotedOldName, renaming.quotedNewName, 1},
+          {folder.folder(), renaming.newFolder, std::numeric_limits<std::size_t>::max(), forms}};
 }
 
 bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/run_state.h"
 #include "tests/support/test_support.h"
@@ -273,6 +276,28 @@ class RewriteTest : public ::testing::Test {
     if (!deriveNewProjectFile(sourceEntry(), run.newFolder, &run.newProjectFile)) return false;
     return rewriteProjectFile(&failure);
   }
+  // The new file is what editing each line of the source field by field
+  // writes.
+  void expectWrittenAsFieldByField() {
+    std::string expected;
+    ByteString line;
+    ASSERT_TRUE(openChannel(folder.file(std::string("motor") + kSeparator + "motor.hwp"), kRead, 3));
+    const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
+    while (readLine(3, &line)) {
+      editLineFieldsInPlace(line, [&](ByteString& field) { replaceProjectReferences(field, renaming); });
+      expected += line + "\r\n";
+      if (atEndOfChannel(3) != 0) break;
+    }
+    closeChannel(3);
+    const std::string got = written();
+    std::size_t differs = 0;
+    while (differs < got.size() && differs < expected.size() && got[differs] == expected[differs])
+      ++differs;
+    EXPECT_TRUE(got == expected) << "first difference at " << differs << " of " << expected.size()
+                                 << ": " << testing_support::hexBytes(got.substr(differs, 16))
+                                 << " for "
+                                 << testing_support::hexBytes(expected.substr(differs, 16));
+  }
   ScratchFolder folder;
   Failure failure;
 };
@@ -337,22 +362,41 @@ TEST_F(RewriteTest, AcrossTheReadAheadAsFieldByField) {
   }
   source(text);
   ASSERT_TRUE(rewrite());
+  expectWrittenAsFieldByField();
+}
 
-  std::string expected;
-  ByteString line;
-  ASSERT_TRUE(openChannel(folder.file(std::string("motor") + kSeparator + "motor.hwp"), kRead, 3));
-  const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
-  while (readLine(3, &line)) {
-    editLineFieldsInPlace(line, [&](ByteString& field) { replaceProjectReferences(field, renaming); });
-    expected += line + "\r\n";
-    if (atEndOfChannel(3) != 0) break;
+// A line longer than the read-ahead is gone through in pieces and then read
+// again: a reference or a line end on a piece's edge, or a folder after a
+// lead byte where a piece could be cut, comes out as field by field.
+TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheirPieces) {
+  const std::string from = folder.file("motor");
+  const std::size_t piece = kChannelBufferBytes, firstCut = piece - (from.size() + 2);
+  auto padded = [&](std::string line, std::size_t size) {
+    line.resize(std::max(size, line.size()), 'x');
+    return line + "\r\n";
+  };
+  std::vector<std::string> lines;
+  for (std::size_t at = firstCut - 2; at <= firstCut + 1; ++at)
+    for (const char* before : {"\x83", " ", "\x83\x83"})
+      for (const char* after : {"\\a.c", "^\"", " "})
+        lines.push_back(padded(std::string(at - std::strlen(before), 'x') + before + from + after,
+                               piece + 10));
+  const std::size_t n = from.size();
+  for (std::size_t at : {piece - n - 1, piece - n, piece - n / 2, piece - 1, piece}) {
+    lines.push_back(padded(std::string(at, 'x') + from + "\\a.c", piece + 10));
+    lines.push_back(padded(std::string(at, 'x') + "\"motor\"", 2 * piece + 10));
   }
-  closeChannel(3);
-  const std::string got = written();
-  std::size_t differs = 0;
-  while (differs < got.size() && differs < expected.size() && got[differs] == expected[differs])
-    ++differs;
-  EXPECT_TRUE(got == expected) << "first difference at " << differs << " of " << expected.size();
+  lines.push_back(std::string(piece, 'x') + "\n");
+  lines.push_back(std::string(piece - 1, 'x') + "\r\n");
+  lines.push_back(std::string(2 * piece - 1, 'x') + "\r\r\n");
+  lines.push_back(padded(from + "\\a.c", 2 * piece - from.size() - 4) + "\n");
+  // The name twice, far apart in two fields: the line goes to the edit.
+  lines.push_back(padded("\"motor\"" + std::string(piece, ' ') + ", \"motor\" " + from, 0));
+  for (const std::string& line : lines) {
+    source("\"motor\"\r\n" + line + from + "\r\n");
+    ASSERT_TRUE(rewrite());
+    expectWrittenAsFieldByField();
+  }
 }
 
 TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {

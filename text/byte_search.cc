@@ -5,16 +5,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-std::size_t highestSetBit(unsigned mask) {
-#if defined(__GNUC__) || defined(__clang__)
-  return 31 - static_cast<std::size_t>(__builtin_clz(mask));
-#else
-  std::size_t bit = 0;
-  while (mask >>= 1) ++bit;
-  return bit;
-#endif
-}
-
 }  // namespace
 
 std::size_t findBytePair(std::string_view text, std::size_t from, const BytePair& pair) {

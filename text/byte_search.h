@@ -81,6 +81,17 @@ inline std::size_t lowestSetBit(unsigned mask) {
 #endif
 }
 
+// The index of the highest set bit of a mask that has one.
+inline std::size_t highestSetBit(unsigned mask) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(31 - __builtin_clz(mask));
+#else
+  std::size_t bit = 0;
+  while (mask >>= 1) ++bit;
+  return bit;
+#endif
+}
+
 // Short words, between two marks or at a place a search stops, are
 // compared and copied without a call: as their first and last kWord bytes
 // (count >= kWord), which may overlap and together cover them all.

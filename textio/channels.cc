@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/platform.h"
@@ -252,6 +254,31 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
     slot->next += take;
     if (found) return ByteRead::Byte;
   }
+}
+
+bool channelReadPosition(std::int32_t channel, std::uint32_t* position) {
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot || !slot->readOnly) return false;
+  *position = slot->systemPosition - unreadBytes(*slot);
+  return true;
+}
+
+bool moveChannelTo(std::int32_t channel, std::uint32_t position) {
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot || !slot->readOnly) return false;
+  slot->filled = 0;
+  slot->next = 0;
+  // A move from where the system stands, which reaches the whole of a
+  // file of up to 4 GiB wherever the reader goes in it.
+  const std::int64_t distance = std::int64_t{position} - std::int64_t{slot->systemPosition};
+  if (distance < std::numeric_limits<std::int32_t>::min() ||
+      distance > std::numeric_limits<std::int32_t>::max())
+    return false;
+  if (distance != 0 && sys().setFilePointer(slot->handle, static_cast<std::int32_t>(distance),
+                                            SeekOrigin::Current) == kInvalidFilePosition)
+    return false;
+  slot->systemPosition = position;
+  return true;
 }
 
 }  // namespace hwsdup

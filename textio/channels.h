@@ -67,6 +67,12 @@ void takeFromChannel(std::int32_t channel, std::size_t count);
 // Gives Byte when the delimiter was found, End when the data ended first.
 ByteRead readChannelThrough(std::int32_t channel, char delimiter,
                             ByteString* text);
+// For a channel opened only to read: where the reader stands in the file,
+// and a move of the reader to another place in it, from where the next
+// peek reads ahead again. False for any other channel, or when the system
+// refused the move (the reader's place is then unknown).
+bool channelReadPosition(std::int32_t channel, std::uint32_t* position);
+bool moveChannelTo(std::int32_t channel, std::uint32_t position);
 
 }  // namespace hwsdup
 

@@ -18,13 +18,16 @@ constexpr std::size_t kMostLineMarks = 4;
 constexpr std::size_t kHitsWrittenAtOnce = 64;
 const std::string_view kLineEnd = "\r\n";
 
+bool holdsLineEndByte(std::string_view text) {
+  return text.find('\r') != kNone || text.find('\n') != kNone;
+}
+
 // A mark as the copy searches for it.
 struct Mark {
   Mark(const LineMark& mark)
       : text(mark.text),
         replacement(mark.replacement),
         mostPerLine(mark.mostPerLine),
-        use(mark.use ? &mark.use : nullptr),
         forms(mark.forms.get()),
         firstAnchor(forms ? forms->firstAnchor() : 0),
         anchors(anchorsFrom(firstAnchor, forms ? forms->lastAnchor() : text.size() - 1)) {}
@@ -34,46 +37,60 @@ struct Mark {
     return BytePair(text[first], last - first, text[last]);
   }
 
-  bool occursIn(std::string_view lines, std::size_t at) const {
-    if (forms) return forms->occursAt(lines, at);
-    return lines.size() - at >= text.size() &&
-           sameBytes(lines.data() + at, text.data(), text.size());
+  bool occursIn(std::string_view in, std::size_t at) const {
+    if (forms) return forms->occursAt(in, at);
+    return in.size() - at >= text.size() && sameBytes(in.data() + at, text.data(), text.size());
   }
 
-  std::string_view text;  // not empty
+  bool textMayStartAt(std::string_view in, std::size_t at) const {
+    return !forms || forms->textMayStartAt(in, at);
+  }
+
+  std::string_view text;  // not empty, no CR or LF in it
   std::string_view replacement;
   std::size_t mostPerLine;
-  const std::function<MarkUse(std::string_view, std::size_t)>* use;
   const MarkForms* forms;
   std::size_t firstAnchor;
   BytePair anchors;  // from firstAnchor
-  // Within the line being decided on: how many are replaced, and where
-  // the search for the next goes on.
+  // The line whose occurrences are counted (the place it starts), how many
+  // of it are replaced there, and where the next occurrence may start.
+  std::size_t line = kNone;
   std::size_t replaced = 0;
   std::size_t searchFrom = 0;
 };
 
-// An occurrence of a mark in the text being copied.
+// An occurrence of a mark to replace: its place and its mark's index.
 struct Hit {
-  std::size_t at;
-  Mark* mark;
+  std::uint32_t at;
+  std::uint32_t mark;
 };
 
+// How a line longer than the read-ahead is copied, once gone through.
+enum class LongLine { Streamed, Gathered, Edited, ReadFailed };
+
+// Places are where the copy stands in the text it goes through: the
+// read-ahead, or a line gathered whole, or a line longer than the
+// read-ahead, counted from the line's start over the pieces of it read in
+// turn (base_ is then where the piece in text_ starts).
 class LineCopy {
  public:
   LineCopy(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
            const std::function<void(ByteString&)>& edit)
       : from_(from), to_(to), edit_(edit), out_(kChannelBufferBytes, '\0') {
     for (const LineMark& mark : marks) {
-      if (mark.text.empty())
+      if (mark.text.empty() || holdsLineEndByte(mark.text))
         editEveryLine_ = true;
       else
         marks_.emplace_back(mark);
     }
     // With every line edited, only the line ends are searched.
     if (editEveryLine_) marks_.clear();
-    for (const Mark& mark : marks_)
+    for (const Mark& mark : marks_) {
       reach_ = std::max(reach_, mark.firstAnchor + mark.anchors.distance());
+      // An occurrence is decided on with its bytes and the two after it
+      // in the text.
+      margin_ = std::max(margin_, mark.text.size() + 2);
+    }
   }
 
   LineCopyEnd run() {
@@ -96,7 +113,11 @@ class LineCopy {
       std::size_t whole = copyWholeLines(
           std::string_view(reinterpret_cast<const char*>(bytes), count));
       takeFromChannel(from_, whole);
-      if (whole < count && !copyLineAcrossReadAhead()) return atEndOfChannel(from_) != 0;
+      if (whole == count) continue;
+      const LongLine line = copyLineAcrossReadAhead();
+      if (line == LongLine::ReadFailed) return false;
+      // No line at all: the blanks after the last one, or a failed read.
+      if (line == LongLine::Gathered && !gathered_) return atEndOfChannel(from_) != 0;
     }
     return true;
   }
@@ -142,29 +163,153 @@ class LineCopy {
       editLines(lastLineFeed + 1);
     else
       scan(lastLineFeed + 1);
+    writeHits();
     copyUpTo(lastLineFeed + 1);
     return lastLineFeed + 1;
   }
 
-  // The line that runs on past the read-ahead, or the last line when no LF
-  // ends it, gathered whole. False when there is none.
-  bool copyLineAcrossReadAhead() {
-    if (!readLine(from_, &gathered_)) return false;
-    startText(gathered_);
-    if (editEveryLine_) {
-      editLine(0, gathered_.size());
+  // A line that runs on past the read-ahead is gone through in pieces of
+  // the read-ahead's size, straight from the file, and then read again and
+  // written; it is gathered whole only for the edit, or when it ends the
+  // file without an LF, or cannot be cut into pieces.
+  LongLine copyLineAcrossReadAhead() {
+    std::uint32_t origin = 0;
+    // A channel that may be written cannot be read twice.
+    if (editEveryLine_ || !channelReadPosition(from_, &origin)) return gatherLine(editEveryLine_);
+    std::size_t length = 0;
+    const LongLine found = findInLongLine(origin, &length);
+    if (found == LongLine::ReadFailed) return found;
+    if (!moveChannelTo(from_, origin)) return LongLine::ReadFailed;
+    if (found == LongLine::Streamed) return writeLongLine(length);
+    return gatherLine(found == LongLine::Edited);
+  }
+
+  // The line gathered whole from where the channel stands: to the edit
+  // when `edited`, else gone through as it is. gathered_ false when there
+  // is no line (only blanks to the end, or a failed read).
+  LongLine gatherLine(bool edited) {
+    gathered_ = readLine(from_, &line_);
+    if (!gathered_) return LongLine::Gathered;
+    startText(line_);
+    if (edited) {
+      editLine(0, line_.size());
     } else {
-      scan(gathered_.size());
+      scan(line_.size());
+      writeHits();
     }
-    copyUpTo(gathered_.size());
+    copyUpTo(line_.size());
     write(kLineEnd);
-    return true;
+    return edited ? LongLine::Edited : LongLine::Gathered;
+  }
+
+  // Goes through the long line from `origin`, piece by piece, and keeps its
+  // occurrences. Streamed, with *length the bytes before its LF, when none
+  // sends it to the edit; Edited when one does; Gathered when the line
+  // cannot be gone through in pieces.
+  LongLine findInLongLine(std::uint32_t origin, std::size_t* length) {
+    if (!moveChannelTo(from_, origin)) return LongLine::ReadFailed;
+    startLine();
+    findingOnly_ = true;
+    LongLine found = LongLine::Gathered;
+    for (std::size_t base = 0; found == LongLine::Gathered;) {
+      const unsigned char* bytes = nullptr;
+      std::size_t count = 0;
+      const ByteRead got = peekChannel(from_, &bytes, &count);
+      if (got != ByteRead::Byte) {
+        if (got == ByteRead::Failed) found = LongLine::ReadFailed;
+        break;  // the line ends the file
+      }
+      text_ = std::string_view(reinterpret_cast<const char*>(bytes), count);
+      base_ = base;
+      const std::size_t lineFeed = findByte(text_, 0, '\n');
+      if (lineFeed != kNone) {
+        scan(lineFeed);
+        *length = base + lineFeed;
+        found = LongLine::Streamed;
+      } else {
+        // A short piece holds the rest of the file.
+        const std::size_t cut = count < kChannelBufferBytes ? 0 : cutPlace();
+        if (cut == 0) break;
+        scan(cut);
+        base += cut;
+        if (!moveChannelTo(from_, static_cast<std::uint32_t>(origin + base)))
+          found = LongLine::ReadFailed;
+      }
+      if (lineEdited_ && found != LongLine::ReadFailed) found = LongLine::Edited;
+    }
+    findingOnly_ = false;
+    base_ = 0;
+    return found;
+  }
+
+  // Where the piece in text_ (of the read-ahead's size) may be cut, with
+  // room after it to decide on every occurrence before it: a place where
+  // every mark's forms allow it; 0 when there is none in its second half.
+  std::size_t cutPlace() const {
+    for (std::size_t at = text_.size() - margin_; at > text_.size() / 2; --at) {
+      bool allowed = true;
+      for (const Mark& mark : marks_) allowed = allowed && mark.textMayStartAt(text_, at);
+      if (allowed) return at;
+    }
+    return 0;
+  }
+
+  // Reads the long line again from where the channel stands and writes it
+  // with its occurrences replaced, then its line end.
+  LongLine writeLongLine(std::size_t length) {
+    std::size_t done = 0;    // the line's bytes taken from the channel
+    std::size_t copied = 0;  // and written or replaced
+    std::size_t next = 0;    // the next occurrence
+    bool returnBeforeLineFeed = false;
+    while (done <= length) {
+      const unsigned char* bytes = nullptr;
+      std::size_t count = 0;
+      if (peekChannel(from_, &bytes, &count) != ByteRead::Byte) return LongLine::ReadFailed;
+      const std::size_t take = std::min(count, length - done);
+      const std::string_view piece(reinterpret_cast<const char*>(bytes), take);
+      auto writeUpTo = [&](std::size_t place) {
+        if (place <= copied) return;
+        write(piece.substr(copied - done, place - copied));
+        copied = place;
+      };
+      for (; next < hitCount_ && hits_[next].at < done + take; ++next) {
+        const Hit& hit = hits_[next];
+        writeUpTo(hit.at);
+        write(marks_[hit.mark].replacement);
+        copied = hit.at + marks_[hit.mark].text.size();
+      }
+      writeUpTo(done + take);
+      if (take > 0) returnBeforeLineFeed = piece.back() == '\r';
+      done += take;
+      if (take < count || done > length) {  // the LF is in this piece
+        takeFromChannel(from_, take + 1);
+        break;
+      }
+      takeFromChannel(from_, take);
+    }
+    hitCount_ = 0;
+    write(returnBeforeLineFeed ? kLineEnd.substr(1) : kLineEnd);
+    return LongLine::Streamed;
   }
 
   void startText(std::string_view text) {
     text_ = text;
     copied_ = 0;
+    startLine();
+  }
+
+  // Nothing is known yet of the line at place 0, and no occurrence is
+  // left to write.
+  void startLine() {
+    hitCount_ = lineFirstHit_ = 0;
     lineStart_ = 0;
+    openLine_ = kNone;
+    lineEdited_ = false;
+    keptEnd_ = 0;
+    for (Mark& mark : marks_) {
+      mark.line = kNone;
+      mark.searchFrom = 0;
+    }
   }
 
   // Every line up to `end` through the edit.
@@ -188,14 +333,16 @@ class LineCopy {
 
   // An LF with no CR before it is written as CR LF.
   void lineFeedAlone(std::size_t lineFeed) {
+    writeHits();
     copyUpTo(lineFeed);
     write(kLineEnd);
     copied_ = lineFeed + 1;
   }
 
-  // Goes through the text up to `end` in order: each occurrence of a mark
-  // opens its line or joins the open one, and each LF ends a line. Lines
-  // without an occurrence are left to the next copyUpTo whole.
+  // Goes through text_ up to `end` in order: each occurrence of a mark is
+  // decided on as it is found, and each LF with no CR before it is written
+  // as CR LF. Lines without an occurrence are left to the next copyUpTo
+  // whole.
   void scan(std::size_t end) {
     switch (marks_.size()) {
       case 0: return scanFor<0>(end);
@@ -211,15 +358,15 @@ class LineCopy {
   void scanFor(std::size_t end) {
     const char* const bytes = text_.data();
     const std::size_t size = text_.size();
-    Mark* marks[kMarks + 1];
     std::size_t offsets[kMarks + 1];
     BytePair pairs[kMarks + 1];
     for (std::size_t k = 0; k < kMarks; ++k) {
-      marks[k] = &marks_[k];
       offsets[k] = marks_[k].firstAnchor;
       pairs[k] = marks_[k].anchors;
     }
     const BytePair lineFeed('\n', 0, '\n');
+    const BytePair carriageReturn('\r', 0, '\r');
+    std::size_t lineStart = lineStart_;
     std::size_t at = 0;
     // Two masks of places at a time while every byte they read is in the
     // text.
@@ -230,58 +377,84 @@ class LineCopy {
     const std::size_t steps = std::min(end, size > reach_ ? size - reach_ : 0);
     for (; at + kStep <= steps; at += kStep) {
       std::uint32_t masks[kMarks + 1];
-      const std::uint32_t lineFeeds = twoMasks(lineFeed, bytes + at);
-      std::uint32_t any = lineFeeds;
+      std::uint32_t found = 0;
       for (std::size_t k = 0; k < kMarks; ++k) {
         masks[k] = twoMasks(pairs[k], bytes + at + offsets[k]);
-        any |= masks[k];
+        found |= masks[k];
       }
-      for (; any; any &= any - 1) {
+      const std::uint32_t lineFeeds = twoMasks(lineFeed, bytes + at);
+      std::uint32_t alone = 0;
+      if (lineFeeds) {
+        const std::uint32_t returns = twoMasks(carriageReturn, bytes + at);
+        alone = lineFeeds & ~(returns << 1 | (at > 0 && bytes[at - 1] == '\r'));
+      }
+      for (std::uint32_t any = found | alone; any; any &= any - 1) {
         const std::size_t bit = lowestSetBit(any);
         const std::uint32_t here = std::uint32_t{1} << bit;
-        for (std::size_t k = 0; k < kMarks; ++k)
-          if (masks[k] & here) candidate(*marks[k], at + bit);
-        if (lineFeeds & here) lineFeedAt(at + bit);
+        if (found & here) {
+          const std::uint32_t before = lineFeeds & (here - 1);
+          const std::size_t start = before ? base_ + at + highestSetBit(before) + 1 : lineStart;
+          for (std::size_t k = 0; k < kMarks; ++k)
+            if (masks[k] & here) candidate(k, at + bit, start);
+        }
+        if (alone & here) lineFeedAlone(at + bit);
       }
+      if (lineFeeds) lineStart = base_ + at + highestSetBit(lineFeeds) + 1;
     }
     for (; at < end; ++at) {
       for (std::size_t k = 0; k < kMarks; ++k)
         if (size - at > offsets[k] + pairs[k].distance() && pairs[k].at(bytes + at + offsets[k]))
-          candidate(*marks[k], at);
-      if (bytes[at] == '\n') lineFeedAt(at);
+          candidate(k, at, lineStart);
+      if (bytes[at] == '\n') {
+        if (at == 0 || bytes[at - 1] != '\r') lineFeedAlone(at);
+        lineStart = base_ + at + 1;
+      }
     }
-    if (lineOpen()) closeLine(size);  // a gathered line
-    writeHits();
+    lineStart_ = lineStart;
   }
 
-  void candidate(Mark& mark, std::size_t at) {
-    if (!mark.occursIn(text_, at)) return;
+  // A place where mark k's anchors stand, in the line that starts at
+  // `line`: an occurrence when the mark is there, replaced unless the line
+  // goes to the edit.
+  void candidate(std::size_t k, std::size_t at, std::size_t line) {
+    Mark& mark = marks_[k];
+    const std::size_t place = base_ + at;
+    // Inside the last one of the mark.
+    if (place < mark.searchFrom) return;
+    if (line != openLine_) openLineAt(line);
+    if (lineEdited_ || !mark.occursIn(text_, at)) return;
+    if (mark.line != line) {
+      mark.line = line;
+      mark.replaced = 0;
+    }
+    // More than it may have, or one that overlaps the one before.
+    if (++mark.replaced > mark.mostPerLine || place < keptEnd_) return sendLineToTheEdit(at);
+    mark.searchFrom = keptEnd_ = place + mark.text.size();
     if (hitCount_ == hits_.size()) hits_.resize(2 * hits_.size());
-    hits_[hitCount_++] = {at, &mark};
+    hits_[hitCount_++] = {static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(k)};
   }
 
-  bool lineOpen() const { return hitCount_ > lineFirstHit_; }
-
-  void lineFeedAt(std::size_t lineFeed) {
-    const bool crLf = lineFeed > lineStart_ && text_[lineFeed - 1] == '\r';
-    if (lineOpen()) closeLine(crLf ? lineFeed - 1 : lineFeed);
-    if (!crLf) {
-      writeHits();
-      lineFeedAlone(lineFeed);
-    }
-    lineStart_ = lineFeed + 1;
-  }
-
-  // The open line ends at `end`: its occurrences stay to be written with
-  // those of the lines after it, unless it goes to the edit.
-  void closeLine(std::size_t end) {
-    if (lineGoesToTheEdit(end)) {
-      hitCount_ = lineFirstHit_;
-      writeHits();
-      editLine(lineStart_, end);
-    }
+  // The first occurrence of a line: the lines before it are done, and
+  // their occurrences may be written.
+  void openLineAt(std::size_t line) {
+    if (hitCount_ >= kHitsWrittenAtOnce && !findingOnly_) writeHits();
     lineFirstHit_ = hitCount_;
-    if (hitCount_ >= kHitsWrittenAtOnce) writeHits();
+    openLine_ = line;
+    lineEdited_ = false;
+  }
+
+  // The open line goes to the edit, from its start to its line end. A long
+  // line is only marked so, while it is gone through.
+  void sendLineToTheEdit(std::size_t at) {
+    lineEdited_ = true;
+    if (findingOnly_) return;
+    hitCount_ = lineFirstHit_;
+    writeHits();
+    const std::size_t start = openLine_;
+    const std::size_t lineFeed = findByte(text_, at, '\n');
+    std::size_t end = lineFeed == kNone ? text_.size() : lineFeed;
+    if (lineFeed != kNone && lineFeed > start && text_[lineFeed - 1] == '\r') --end;
+    editLine(start, end);
   }
 
   // Writes the text up to each occurrence of the lines gone through, and
@@ -289,64 +462,40 @@ class LineCopy {
   void writeHits() {
     for (std::size_t i = 0; i < hitCount_; ++i) {
       const Hit& hit = hits_[i];
+      const Mark& mark = marks_[hit.mark];
       copyUpTo(hit.at);
-      write(hit.mark->replacement);
-      copied_ = hit.at + hit.mark->text.size();
+      write(mark.replacement);
+      copied_ = hit.at + mark.text.size();
     }
     hitCount_ = lineFirstHit_ = 0;
-  }
-
-  // Decides on the open line's occurrences in order of position, and
-  // keeps those replaced; true when the line goes to the edit instead.
-  bool lineGoesToTheEdit(std::size_t end) {
-    const std::size_t start = lineStart_;
-    for (Mark& mark : marks_) {
-      mark.replaced = 0;
-      mark.searchFrom = start;
-    }
-    bool edited = false;
-    std::size_t kept = lineFirstHit_, keptEnd = 0;
-    for (std::size_t i = lineFirstHit_; i < hitCount_ && !edited; ++i) {
-      const Hit hit = hits_[i];
-      Mark& mark = *hit.mark;
-      const std::size_t hitEnd = hit.at + mark.text.size();
-      // Inside one replaced before it, or on past the line's end.
-      if (hit.at < mark.searchFrom || hitEnd > end) continue;
-      const MarkUse use = mark.use
-                              ? (*mark.use)(text_.substr(start, end - start), hit.at - start)
-                              : MarkUse::Replace;
-      if (use == MarkUse::Keep) {
-        mark.searchFrom = hit.at + 1;
-        continue;
-      }
-      // More than it may have, or two that overlap.
-      edited = use == MarkUse::EditLine || ++mark.replaced > mark.mostPerLine ||
-               (kept > lineFirstHit_ && hit.at < keptEnd);
-      mark.searchFrom = hitEnd;
-      hits_[kept++] = hit;
-      keptEnd = hitEnd;
-    }
-    hitCount_ = kept;
-    return edited;
   }
 
   const std::int32_t from_, to_;
   const std::function<void(ByteString&)>& edit_;
   std::vector<Mark> marks_;
-  std::size_t reach_ = 0;  // the farthest byte a mark's mask reads past its place
-  bool editEveryLine_ = false;  // a mark is empty
-  std::string_view text_;   // the read-ahead, or gathered_
+  std::size_t reach_ = 0;   // the farthest byte a mark's mask reads past its place
+  std::size_t margin_ = 0;  // the bytes an occurrence is decided on with
+  bool editEveryLine_ = false;  // a mark is empty or holds a line end
+  std::string_view text_;   // the read-ahead, line_, or a piece of a long line
+  std::size_t base_ = 0;    // the place of text_'s first byte
   std::size_t copied_ = 0;  // how much of text_ is written or replaced
-  // The line gone through now, from lineStart_; open once it holds an
-  // occurrence, until its end.
+  // The place where the line being gone through starts; that of the line
+  // with the last occurrence found, and whether it goes to the edit; and
+  // where that occurrence ends.
   std::size_t lineStart_ = 0;
+  std::size_t openLine_ = kNone;
+  bool lineEdited_ = false;
+  std::size_t keptEnd_ = 0;
+  // Whether a long line is gone through to find its occurrences only.
+  bool findingOnly_ = false;
   // The occurrences found, of the lines gone through and then of the open
-  // line from lineFirstHit_, in order of position: the first hitCount_ of
+  // line from lineFirstHit_, in order of place: the first hitCount_ of
   // hits_.
   std::vector<Hit> hits_ = std::vector<Hit>(2 * kHitsWrittenAtOnce);
   std::size_t hitCount_ = 0;
   std::size_t lineFirstHit_ = 0;
-  ByteString gathered_;
+  ByteString line_;
+  bool gathered_ = false;
   ByteString edited_;
   ByteString out_;  // kChannelBufferBytes long
   std::size_t used_ = 0;

@@ -2,7 +2,7 @@
 // replacing a few marks, for an edit that touches few places. Every line of
 // the copy ends with CR LF, whatever ended it in the source, and a line that
 // holds none of the marks is copied byte for byte. Line ends and marks are
-// searched in one pass over the whole read-ahead, sixteen bytes at a time,
+// searched in one pass over the whole read-ahead, 32 bytes at a time,
 // so that the copy costs not much more than a plain copy.
 #ifndef HWSDUP_TEXTIO_LINE_COPY_H
 #define HWSDUP_TEXTIO_LINE_COPY_H
@@ -17,13 +17,6 @@
 #include "text/byte_string.h"
 
 namespace hwsdup {
-
-// What becomes of one occurrence of a mark in a line.
-enum class MarkUse {
-  Replace,   // replaced; the search goes on past it
-  Keep,      // left as it is; the search goes on from its next byte
-  EditLine,  // the line goes to the edit
-};
 
 // How the copy finds a mark that takes other forms too, as letters in
 // another case.
@@ -44,6 +37,12 @@ class MarkForms {
   // its line is the bytes CR LF or LF, or the end of `text`.
   virtual bool occursAt(std::string_view text, std::size_t at) const = 0;
 
+  // Whether `text` may be cut just before `at` (0 < at < its size):
+  // occursAt for the places from `at` on then gives the same in the text
+  // that begins there. The copy goes through a line longer than its
+  // read-ahead in pieces cut so.
+  virtual bool textMayStartAt(std::string_view text, std::size_t at) const = 0;
+
  private:
   std::size_t firstAnchor_, lastAnchor_;
 };
@@ -54,9 +53,6 @@ struct LineMark {
   // How many of it may be replaced in one line; a line with more goes to
   // the edit.
   std::size_t mostPerLine;
-  // Decides on each occurrence, given the line and where the occurrence
-  // starts in it; when empty, each is replaced.
-  std::function<MarkUse(std::string_view line, std::size_t at)> use;
   // When empty, the mark is its own bytes only.
   std::shared_ptr<const MarkForms> forms = {};
 };
@@ -65,11 +61,14 @@ enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };
 
 // Copies the lines of channel `from`, cut as readLine cuts them, onto
 // channel `to`, until the end or the first failure. A mark's occurrences
-// are searched from the left. When a line's marks are all replaced or kept,
-// no more of a mark replaced than it may have, and no two replaced ones
-// overlap, the line is written so. Any other line that holds a mark (and
-// every line, when a mark is empty) is handed to `edit` whole, without its
-// line end, and written as `edit` leaves it.
+// are searched from the left, each past the one before. When a line holds
+// no more of a mark than it may have and no two occurrences overlap, they
+// are replaced. Any other line that holds a mark (and every line, when a
+// mark is empty or holds a CR or an LF) is handed to `edit` whole, without
+// its line end, and written as `edit` leaves it.
+// A line longer than the read-ahead is read twice, when `from` was opened
+// only to read: once to find its occurrences, once to write it; it is held
+// whole only for the edit.
 // At most four marks that are not empty.
 LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
                       const std::function<void(ByteString& line)>& edit);

@@ -84,6 +84,7 @@ TEST_F(LineCopyTest, MarksAreReplacedUpToTheirCountAndOtherLinesEdited) {
       {"a\r\nb\r\n", "a\r\nb\r\n"},     // no mark across a line end
       {"abcd", "XYY\r\n"},
       {"abab\n", "<abab>\r\n"},
+      {"cdddcd\r\n", "YYddYY\r\n"},
   };
   for (const CopyCase& c : cases)
     EXPECT_BYTES(c.copy, copied(c.source, marks)) << testing_support::hexBytes(c.source);
@@ -94,25 +95,11 @@ TEST_F(LineCopyTest, OverlappingOrEmptyMarksHandTheLineToTheEdit) {
                copied("abc\r\nab\r\n", {{"ab", "X", 1, {}}, {"bc", "Y", 1, {}}}));
   EXPECT_BYTES("<a>\r\n<>\r\n", copied("a\r\n\r\n", {{"", "X", 5, {}}}));
   EXPECT_BYTES("<ab>\r\n", copied("ab\r\n", {{"ab", "X", 0, {}}}));
-}
-
-// The mark's use decides on each occurrence: a kept one lets the search go
-// on from its next byte, so that an occurrence inside it is still found.
-TEST_F(LineCopyTest, EachOccurrenceIsReplacedKeptOrSentToTheEdit) {
-  auto use = [](std::string_view line, std::size_t at) {
-    if (line.substr(0, at).find('!') != std::string_view::npos) return MarkUse::EditLine;
-    return at + 2 < line.size() && line[at + 2] == 'a' ? MarkUse::Keep : MarkUse::Replace;
-  };
-  const std::vector<LineMark> marks = {{"aa", "X", 9, use}};
-  const CopyCase cases[] = {
-      {"aa-aa\r\n", "X-X\r\n"},
-      {"aaa\r\n", "aX\r\n"},      // kept at 0, replaced at 1
-      {"aaaa-aa\r\n", "aaX-X\r\n"},
-      {"aa!aa\r\n", "<aa!aa>\r\n"},
-      {"!\r\naa\r\n", "!\r\nX\r\n"},
-  };
-  for (const CopyCase& c : cases)
-    EXPECT_BYTES(c.copy, copied(c.source, marks)) << testing_support::hexBytes(c.source);
+  // Each occurrence is searched past the one before: the second "aa" of
+  // "aaa" lies inside the first.
+  EXPECT_BYTES("Xa\r\nXX\r\n", copied("aaa\r\naaaa\r\n", {{"aa", "X", 2, {}}}));
+  // A mark that holds a line end byte sends every line to the edit.
+  EXPECT_BYTES("<x>\r\n<a\rb>\r\n", copied("x\r\na\rb\r\n", {{"a\rb", "X", 1, {}}}));
 }
 
 // The copy as its description gives it, line by line, to set against.
@@ -188,6 +175,19 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   sys() = nativeSystemCalls();
   closeChannel(2);
   closeChannel(1);
+
+  // Such a line is gone through in pieces and read again: a move to its
+  // start, to the next piece or back to its start fails.
+  for (long failAt : {1, 2, 5}) {
+    ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+    ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+    injectFault(FaultPlan{failAt, "setFilePointer"});
+    EXPECT_EQ(LineCopyEnd::ReadFailed, copyLines(1, 2, {{"b", "c", 9, {}}}, bracketLine))
+        << failAt;
+    sys() = nativeSystemCalls();
+    closeChannel(2);
+    closeChannel(1);
+  }
 
   // The write fails, when the copy is handed over or when it is closed.
   folder.write("from", "a\r\nb\r\n");
