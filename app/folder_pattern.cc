@@ -46,6 +46,13 @@ FolderPattern::FolderPattern(const ByteString& folder) : folder_(folder), folded
                                               : foldedSingle[byte] >= 0x80);
   }
   for (char c : folder_) asciiFolds_ = asciiFolds_ && static_cast<unsigned char>(c) < 0x80;
+  if (asciiFolds_) {
+    for (char c : folder_) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      small_ += letter ? static_cast<char>(c | 0x20) : c;
+      letterBits_ += letter ? '\x20' : '\0';
+    }
+  }
 
   // A single-byte first character is matched by the bytes that fold as it
   // does; a double-byte one only by a lead byte, as folding keeps a

@@ -39,9 +39,9 @@ class FolderPattern {
   bool matchesAt(std::string_view text, std::size_t at) const {
     const std::size_t n = folder_.size();
     if (n == 0 || at > text.size() || text.size() - at < n) return false;
+    if (asciiFolds_) return matchesAsciiAt(text.data() + at);
     // Most references are written as the folder is.
-    if (sameBytes(text.data() + at, folder_.data(), n)) return true;
-    return asciiFolds_ ? matchesAsciiAt(text.data() + at) : matchesFoldedAt(text.data() + at);
+    return sameBytes(text.data() + at, folder_.data(), n) || matchesFoldedAt(text.data() + at);
   }
 
   // The first `at` at or after `from` where matchesAt holds, or npos.
@@ -54,37 +54,26 @@ class FolderPattern {
   // the folder is.
   bool matchesFoldedAt(const char* bytes) const;
 
-  // matchesAt for an ASCII folder where ASCII folds to capitals: eight
-  // bytes at a time (the last eight may overlap the ones before), each word
-  // as it is or made capitals against the folder's.
+  // matchesAt for an ASCII folder where ASCII folds to capitals and no
+  // other byte to ASCII: a byte matches a letter of the folder when, with
+  // 0x20 set, it is the small letter, and any other byte when it is the
+  // same. Eight bytes at a time, the last eight perhaps over the ones
+  // before.
   bool matchesAsciiAt(const char* bytes) const {
     const std::size_t n = folder_.size();
     for (std::size_t at = 0;; at += 8) {
       if (at + 8 > n) at = n - 8;
-      const std::uint64_t text = eightBytes(bytes + at);
-      if (text != eightBytes(folder_.data() + at) &&
-          ((text & (0x80 * kEachByte)) || asciiCapitals(text) != eightBytes(folded_.data() + at)))
+      if ((eightBytes(bytes + at) | eightBytes(letterBits_.data() + at)) !=
+          eightBytes(small_.data() + at))
         return false;
       if (at + 8 == n) return true;
     }
   }
 
-  static constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
-
   static std::uint64_t eightBytes(const char* at) {
     std::uint64_t bytes;
     std::memcpy(&bytes, at, 8);
     return bytes;
-  }
-
-  // The eight bytes, of which none has its top bit set, with a to z made
-  // capitals: a byte of a to z is one that adding 0x80 - 'a' takes to 0x80
-  // or more and adding 0x7F - 'z' does not.
-  static std::uint64_t asciiCapitals(std::uint64_t bytes) {
-    const std::uint64_t fromA = bytes + (0x80 - 'a') * kEachByte;
-    const std::uint64_t pastZ = bytes + (0x7F - 'z') * kEachByte;
-    const std::uint64_t small = fromA & ~pastZ & (0x80 * kEachByte);
-    return bytes - (small >> 2);
   }
 
   // Whether the byte can start a match (a first byte that folds as the
@@ -100,8 +89,10 @@ class FolderPattern {
   std::size_t lastAnchor_ = ByteString::npos;
   bool singleBytesOnly_ = false;  // every character of the folder is one byte
   // The folder is ASCII, at least eight bytes, and the system folds ASCII
-  // to capitals and nothing else: it is then compared eight bytes at a time.
+  // to capitals and nothing else: it is then compared eight bytes at a time,
+  // as small_ (its letters small) with letterBits_ (0x20 at each letter).
   bool asciiFolds_ = false;
+  ByteString small_, letterBits_;
   bool starts_[256] = {};
   unsigned char foldedSingle_[256] = {};  // each byte alone, folded
 };

@@ -118,8 +118,13 @@ class FolderForms final : public MarkForms {
     if (!standApart_) return true;
     if (!startsCharacter(text, at, leads_)) return false;
     const std::size_t end = at + folder_.size();
-    return endsAtPathBoundary(text, end) || text[end] == '\0' || text[end] == '\n' ||
-           (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n');
+    if (end == text.size()) return true;
+    switch (const char after = text[end]; ends_[static_cast<unsigned char>(after)]) {
+      case After::Ends: return true;
+      case After::EndsBeforeNext:
+        return end + 1 < text.size() && text[end + 1] == (after == '^' ? '"' : '\n');
+      default: return false;
+    }
   }
 
   // Only the lead bytes just before a place count for it.
@@ -128,8 +133,27 @@ class FolderForms final : public MarkForms {
   }
 
  private:
+  // What the byte after the folder makes of it, taken once for each byte:
+  // a path boundary, a NUL or an LF ends a reference, and ^ and CR end one
+  // before " and LF.
+  enum class After : unsigned char { Continues, Ends, EndsBeforeNext };
+  struct AfterTable {
+    AfterTable() {
+      for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        after[byte] = c == '^' || c == '\r' ? After::EndsBeforeNext
+                      : endsAtPathBoundary(std::string_view(&c, 1), 0) || c == '\0' || c == '\n'
+                          ? After::Ends
+                          : After::Continues;
+      }
+    }
+    After operator[](unsigned char byte) const { return after[byte]; }
+    After after[256];
+  };
+
   const FolderPattern folder_;
   const LeadBytes leads_;
+  const AfterTable ends_;
   const bool standApart_;
 };
 

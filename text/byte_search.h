@@ -134,10 +134,20 @@ inline bool sameBytes(const char* a, const char* b, std::size_t count) {
   return true;
 }
 
+// Copies 64 bytes, as a word at a time, for a copy of fewer bytes that may
+// read and write past them: without a test of its count.
+inline void copy64(char* to, const char* from) {
+  char bytes[64];
+  std::memcpy(bytes, from, 64);
+  std::memcpy(to, bytes, 64);
+}
+
 // memcpy of the `count` bytes from `from` to `to`.
 inline void copyBytes(char* to, const char* from, std::size_t count) {
-  if (count > 32) {
+  if (count > 64) {
     std::memcpy(to, from, count);
+  } else if (count >= 32) {
+    copyEnds<32>(to, from, count);
   } else if (count >= 16) {
     copyEnds<16>(to, from, count);
   } else if (count >= 8) {

@@ -59,7 +59,7 @@ TEST(ByteSearch, SameBytesSeesEveryByte) {
 }
 
 TEST(ByteSearch, CopyBytesCopiesEachByteAndNoMore) {
-  for (std::size_t count = 0; count <= 40; ++count) {
+  for (std::size_t count = 0; count <= 72; ++count) {
     const std::unique_ptr<char[]> from(new char[count]), to(new char[count + 1]);
     for (std::size_t at = 0; at < count; ++at) from[at] = static_cast<char>('a' + at % 26);
     to[count] = '#';

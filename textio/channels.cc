@@ -256,6 +256,36 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
   }
 }
 
+ByteRead topUpChannel(std::int32_t channel) {
+  FileChannel* slot = openSlotOf(channel);
+  if (!slot) return ByteRead::Failed;
+  flushWrites(*slot);
+  const std::size_t unread = unreadBytes(*slot);
+  std::size_t room = kReadAhead - unread;
+  if (slot->readOnly)
+    room = std::min<std::size_t>(room, slot->readOnlySize > slot->systemPosition
+                                           ? slot->readOnlySize - slot->systemPosition
+                                           : 0);
+  if (room == 0) return ByteRead::End;
+  if (slot->capacity < unread + room) {
+    std::unique_ptr<unsigned char[]> grown(new unsigned char[unread + room]);
+    std::memcpy(grown.get(), slot->buffer.get() + slot->next, unread);
+    slot->buffer = std::move(grown);
+    slot->capacity = unread + room;
+  } else {
+    std::memmove(slot->buffer.get(), slot->buffer.get() + slot->next, unread);
+  }
+  slot->next = 0;
+  slot->filled = unread;
+  std::uint32_t got = 0;
+  if (!sys().readFile(slot->handle, slot->buffer.get() + unread,
+                      static_cast<std::uint32_t>(room), &got))
+    return ByteRead::Failed;
+  slot->filled += got;
+  slot->systemPosition += got;
+  return got == 0 ? ByteRead::End : ByteRead::Byte;
+}
+
 bool channelReadPosition(std::int32_t channel, std::uint32_t* position) {
   FileChannel* slot = openSlotOf(channel);
   if (!slot || !slot->readOnly) return false;

@@ -30,7 +30,9 @@ struct Mark {
         mostPerLine(mark.mostPerLine),
         forms(mark.forms.get()),
         firstAnchor(forms ? forms->firstAnchor() : 0),
-        anchors(anchorsFrom(firstAnchor, forms ? forms->lastAnchor() : text.size() - 1)) {}
+        anchors(anchorsFrom(firstAnchor, forms ? forms->lastAnchor() : text.size() - 1)) {
+    if (shortReplacement) std::memcpy(replacement64, replacement.data(), replacement.size());
+  }
 
   // Without other forms a mark's anchors are its first and last bytes.
   BytePair anchorsFrom(std::size_t first, std::size_t last) const {
@@ -48,6 +50,10 @@ struct Mark {
 
   std::string_view text;  // not empty, no CR or LF in it
   std::string_view replacement;
+  // The replacement and bytes after it, 64 in all, when it is no longer:
+  // it is then written 64 bytes at a time.
+  char replacement64[64] = {};
+  bool shortReplacement = replacement.size() <= 64;
   std::size_t mostPerLine;
   const MarkForms* forms;
   std::size_t firstAnchor;
@@ -114,6 +120,11 @@ class LineCopy {
           std::string_view(reinterpret_cast<const char*>(bytes), count));
       takeFromChannel(from_, whole);
       if (whole == count) continue;
+      // The line that runs on past the read-ahead most often ends soon after.
+      if (whole > 0) {
+        if (topUpChannel(from_) == ByteRead::Failed) return false;
+        continue;
+      }
       const LongLine line = copyLineAcrossReadAhead();
       if (line == LongLine::ReadFailed) return false;
       // No line at all: the blanks after the last one, or a failed read.
@@ -168,10 +179,11 @@ class LineCopy {
     return lastLineFeed + 1;
   }
 
-  // A line that runs on past the read-ahead is gone through in pieces of
-  // the read-ahead's size, straight from the file, and then read again and
-  // written; it is gathered whole only for the edit, or when it ends the
-  // file without an LF, or cannot be cut into pieces.
+  // A line longer than the read-ahead (or the last one, without an LF) is
+  // gone through in pieces of the read-ahead's size, straight from the
+  // file, and then read again and written; it is gathered whole only for
+  // the edit, or when it ends the file without an LF, or cannot be cut into
+  // pieces.
   LongLine copyLineAcrossReadAhead() {
     std::uint32_t origin = 0;
     // A channel that may be written cannot be read twice.
@@ -266,22 +278,17 @@ class LineCopy {
       std::size_t count = 0;
       if (peekChannel(from_, &bytes, &count) != ByteRead::Byte) return LongLine::ReadFailed;
       const std::size_t take = std::min(count, length - done);
-      const std::string_view piece(reinterpret_cast<const char*>(bytes), take);
-      auto writeUpTo = [&](std::size_t place) {
-        if (place <= copied) return;
-        write(piece.substr(copied - done, place - copied));
-        copied = place;
-      };
-      for (; next < hitCount_ && hits_[next].at < done + take; ++next) {
-        const Hit& hit = hits_[next];
-        writeUpTo(hit.at);
-        write(marks_[hit.mark].replacement);
-        copied = hit.at + marks_[hit.mark].text.size();
-      }
-      writeUpTo(done + take);
-      if (take > 0) returnBeforeLineFeed = piece.back() == '\r';
+      // The piece as text_, from where the copy stands in it (a replaced
+      // occurrence may reach past it).
+      text_ = std::string_view(reinterpret_cast<const char*>(bytes), take);
+      copied_ = copied - done;
+      for (; next < hitCount_ && hits_[next].at < done + take; ++next)
+        writeOccurrence(hits_[next].at - done, marks_[hits_[next].mark]);
+      if (copied_ < take) copyUpTo(take);
+      copied = done + copied_;
+      if (take > 0) returnBeforeLineFeed = text_.back() == '\r';
       done += take;
-      if (take < count || done > length) {  // the LF is in this piece
+      if (take < count) {  // the LF is in this piece
         takeFromChannel(from_, take + 1);
         break;
       }
@@ -382,12 +389,11 @@ class LineCopy {
         masks[k] = twoMasks(pairs[k], bytes + at + offsets[k]);
         found |= masks[k];
       }
+      // Without branches on them: line feeds come at any step.
       const std::uint32_t lineFeeds = twoMasks(lineFeed, bytes + at);
-      std::uint32_t alone = 0;
-      if (lineFeeds) {
-        const std::uint32_t returns = twoMasks(carriageReturn, bytes + at);
-        alone = lineFeeds & ~(returns << 1 | (at > 0 && bytes[at - 1] == '\r'));
-      }
+      const std::uint32_t returns = twoMasks(carriageReturn, bytes + at);
+      const std::uint32_t alone =
+          lineFeeds & ~(returns << 1 | (at > 0 && bytes[at - 1] == '\r'));
       for (std::uint32_t any = found | alone; any; any &= any - 1) {
         const std::size_t bit = lowestSetBit(any);
         const std::uint32_t here = std::uint32_t{1} << bit;
@@ -399,7 +405,8 @@ class LineCopy {
         }
         if (alone & here) lineFeedAlone(at + bit);
       }
-      if (lineFeeds) lineStart = base_ + at + highestSetBit(lineFeeds) + 1;
+      const std::size_t nextLine = base_ + at + highestSetBit(lineFeeds | 1) + 1;
+      lineStart = lineFeeds ? nextLine : lineStart;
     }
     for (; at < end; ++at) {
       for (std::size_t k = 0; k < kMarks; ++k)
@@ -460,14 +467,27 @@ class LineCopy {
   // Writes the text up to each occurrence of the lines gone through, and
   // its replacement; the rest goes with the next copyUpTo.
   void writeHits() {
-    for (std::size_t i = 0; i < hitCount_; ++i) {
-      const Hit& hit = hits_[i];
-      const Mark& mark = marks_[hit.mark];
-      copyUpTo(hit.at);
-      write(mark.replacement);
-      copied_ = hit.at + mark.text.size();
-    }
+    for (std::size_t i = 0; i < hitCount_; ++i) writeOccurrence(hits_[i].at, marks_[hits_[i].mark]);
     hitCount_ = lineFirstHit_ = 0;
+  }
+
+  // Writes text_ from where the copy stands up to the occurrence at `at`,
+  // and its replacement. Most stretches between two occurrences, and most
+  // replacements, are written 64 bytes at a time (the bytes past them are
+  // written over next), without tests of their size.
+  void writeOccurrence(std::size_t at, const Mark& mark) {
+    const std::size_t stretch = at - copied_;
+    if (stretch <= 64 && mark.shortReplacement && text_.size() - copied_ >= 64 &&
+        kChannelBufferBytes - used_ >= 128) {
+      copy64(&out_[used_], text_.data() + copied_);
+      used_ += stretch;
+      copy64(&out_[used_], mark.replacement64);
+      used_ += mark.replacement.size();
+    } else {
+      copyUpTo(at);
+      write(mark.replacement);
+    }
+    copied_ = at + mark.text.size();
   }
 
   const std::int32_t from_, to_;

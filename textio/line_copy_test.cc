@@ -88,6 +88,13 @@ TEST_F(LineCopyTest, MarksAreReplacedUpToTheirCountAndOtherLinesEdited) {
   };
   for (const CopyCase& c : cases)
     EXPECT_BYTES(c.copy, copied(c.source, marks)) << testing_support::hexBytes(c.source);
+  // Replacements and stretches between marks of any length.
+  for (std::size_t size : {63, 64, 65, 130}) {
+    const std::string stretch(size, '-'), replacement(130 - size, 'R');
+    EXPECT_BYTES(stretch + replacement + stretch + "YY\r\n",
+                 copied(stretch + "ab" + stretch + "cd\r\n", {{"ab", replacement, 1, {}}, marks[1]}))
+        << size;
+  }
 }
 
 TEST_F(LineCopyTest, OverlappingOrEmptyMarksHandTheLineToTheEdit) {
