@@ -217,6 +217,23 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
   }
 }
 
+// Whichever read of the workspace fails (the one that finds the end after a
+// last line without an LF too), it is left as it was or holds every line.
+TEST_F(WorkspaceUpdateTest, AFailedReadNeverDropsTheLastLine) {
+  const std::string before = "[PROJECTS]\r\n[INFORMATION]\r\nlast";
+  const std::string after = withLine("[PROJECTS]\r\n@[INFORMATION]\r\nlast\r\n", line());
+  for (long failAt = 1;; ++failAt) {
+    folder.write("ws01.hws", before);
+    testing_support::injectFault(testing_support::FaultPlan{failAt, "readFile"});
+    const bool updated = updateWorkspaceFile(&failure);
+    const auto& calls = testing_support::countedCallsByName();
+    const long reads = calls.count("readFile") ? calls.at("readFile") : 0;
+    sys() = nativeSystemCalls();
+    if (failAt > reads) break;
+    EXPECT_BYTES(updated ? after : before, folder.read("ws01.hws")) << "read " << failAt;
+  }
+}
+
 // A workspace that another program holds without sharing cannot be backed
 // up: the workspace is named, with the system's own reason, not the draft.
 TEST_F(WorkspaceUpdateTest, AHeldWorkspaceIsNamedWithTheSystemsReason) {

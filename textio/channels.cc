@@ -36,6 +36,9 @@ struct FileChannel {
   std::size_t next = 0;
   std::string pending;  // written, not yet handed to the system
   bool writeFailed = false;
+  // The last read failed (or a move left the place unknown): the bytes read
+  // so far are not known to be all the file has.
+  bool lastReadFailed = false;
 };
 
 using ChannelTable = std::array<FileChannel, kLastChannel>;
@@ -109,6 +112,7 @@ ByteRead fillReadAhead(FileChannel& slot) {
   }
   std::uint32_t got = 0;
   bool ok = sys().readFile(slot.handle, slot.buffer.get(), want, &got);
+  slot.lastReadFailed = !ok;
   if (!ok) got = 0;
   slot.filled = got;
   slot.next = 0;
@@ -188,6 +192,7 @@ bool writeChannelBuffer(std::int32_t channel, ByteString&& buffer) {
 std::int32_t atEndOfChannel(std::int32_t channel) {
   FileChannel* slot = openSlotOf(channel);
   if (!slot) return -1;
+  if (slot->lastReadFailed) return 0;
   if (slot->readOnly) {
     std::uint32_t position = slot->systemPosition - unreadBytes(*slot);
     return position >= slot->readOnlySize ? -1 : 0;
@@ -278,9 +283,9 @@ ByteRead topUpChannel(std::int32_t channel) {
   slot->next = 0;
   slot->filled = unread;
   std::uint32_t got = 0;
-  if (!sys().readFile(slot->handle, slot->buffer.get() + unread,
-                      static_cast<std::uint32_t>(room), &got))
-    return ByteRead::Failed;
+  slot->lastReadFailed = !sys().readFile(slot->handle, slot->buffer.get() + unread,
+                                         static_cast<std::uint32_t>(room), &got);
+  if (slot->lastReadFailed) return ByteRead::Failed;
   slot->filled += got;
   slot->systemPosition += got;
   return got == 0 ? ByteRead::End : ByteRead::Byte;
@@ -296,17 +301,19 @@ bool channelReadPosition(std::int32_t channel, std::uint32_t* position) {
 bool moveChannelTo(std::int32_t channel, std::uint32_t position) {
   FileChannel* slot = openSlotOf(channel);
   if (!slot || !slot->readOnly) return false;
-  slot->filled = 0;
-  slot->next = 0;
   // A move from where the system stands, which reaches the whole of a
   // file of up to 4 GiB wherever the reader goes in it.
   const std::int64_t distance = std::int64_t{position} - std::int64_t{slot->systemPosition};
   if (distance < std::numeric_limits<std::int32_t>::min() ||
       distance > std::numeric_limits<std::int32_t>::max())
     return false;
+  slot->filled = 0;
+  slot->next = 0;
   if (distance != 0 && sys().setFilePointer(slot->handle, static_cast<std::int32_t>(distance),
-                                            SeekOrigin::Current) == kInvalidFilePosition)
+                                            SeekOrigin::Current) == kInvalidFilePosition) {
+    slot->lastReadFailed = true;
     return false;
+  }
   slot->systemPosition = position;
   return true;
 }

@@ -47,7 +47,8 @@ bool writeChannelBuffer(std::int32_t channel, ByteString&& buffer);
 // Hands every byte written so far to the system and has it put them on the
 // medium. False when a write of the channel has failed or the flush did.
 bool flushChannel(std::int32_t channel);
-// 0 while there is more to read, -1 at or past the end.
+// 0 while there is more to read, and after a read that failed (what was
+// read is then not known to be all); -1 at or past the end.
 std::int32_t atEndOfChannel(std::int32_t channel);
 // Closes the file and empties the slot; an empty slot is left alone. False
 // when the channel's open had failed or not every byte written to it
@@ -74,8 +75,9 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
 ByteRead topUpChannel(std::int32_t channel);
 // For a channel opened only to read: where the reader stands in the file,
 // and a move of the reader to another place in it, from where the next
-// peek reads ahead again. False for any other channel, or when the system
-// refused the move (the reader's place is then unknown).
+// peek reads ahead again. False for any other channel, for a move of 2 GiB
+// or more, or when the system refused the move (the reader's place is then
+// unknown, and the channel acts as after a failed read).
 bool channelReadPosition(std::int32_t channel, std::uint32_t* position);
 bool moveChannelTo(std::int32_t channel, std::uint32_t position);
 

@@ -179,11 +179,10 @@ class LineCopy {
     return lastLineFeed + 1;
   }
 
-  // A line longer than the read-ahead (or the last one, without an LF) is
-  // gone through in pieces of the read-ahead's size, straight from the
-  // file, and then read again and written; it is gathered whole only for
-  // the edit, or when it ends the file without an LF, or cannot be cut into
-  // pieces.
+  // A line with no LF in a full read-ahead from its start (or the last one,
+  // without an LF) is gone through in pieces, straight from the file, and
+  // then read again and written; it is gathered whole only for the edit, or
+  // when it ends the file without an LF, or cannot be cut into pieces.
   LongLine copyLineAcrossReadAhead() {
     std::uint32_t origin = 0;
     // A channel that may be written cannot be read twice.
@@ -216,8 +215,8 @@ class LineCopy {
 
   // Goes through the long line from `origin`, piece by piece, and keeps its
   // occurrences. Streamed, with *length the bytes before its LF, when none
-  // sends it to the edit; Edited when one does; Gathered when the line
-  // cannot be gone through in pieces.
+  // sends it to the edit; Edited when one does; Gathered when the line ends
+  // the file without an LF or cannot be cut into pieces.
   LongLine findInLongLine(std::uint32_t origin, std::size_t* length) {
     if (!moveChannelTo(from_, origin)) return LongLine::ReadFailed;
     startLine();
@@ -258,6 +257,7 @@ class LineCopy {
   // room after it to decide on every occurrence before it: a place where
   // every mark's forms allow it; 0 when there is none in its second half.
   std::size_t cutPlace() const {
+    if (margin_ >= text_.size() / 2) return 0;
     for (std::size_t at = text_.size() - margin_; at > text_.size() / 2; --at) {
       bool allowed = true;
       for (const Mark& mark : marks_) allowed = allowed && mark.textMayStartAt(text_, at);

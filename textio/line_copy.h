@@ -66,9 +66,9 @@ enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };
 // are replaced. Any other line that holds a mark (and every line, when a
 // mark is empty or holds a CR or an LF) is handed to `edit` whole, without
 // its line end, and written as `edit` leaves it.
-// A line longer than the read-ahead is read twice, when `from` was opened
-// only to read: once to find its occurrences, once to write it; it is held
-// whole only for the edit.
+// A line with no LF in a full read-ahead from its start is read twice,
+// when `from` was opened only to read: once to find its occurrences, once
+// to write it; it is held whole only for the edit.
 // At most four marks that are not empty.
 LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
                       const std::function<void(ByteString& line)>& edit);

@@ -172,6 +172,36 @@ TEST_F(LineCopyTest, LinesAndMarksAcrossTheReadAheadAsDescribed) {
   }
 }
 
+// Whichever read fails, the copy does not end as Copied without every line:
+// the read that finds the end after a last line without an LF included.
+TEST_F(LineCopyTest, NoFailedReadEndsAsCopied) {
+  const std::size_t k = kChannelBufferBytes;
+  const CopyCase cases[] = {
+      {"abc", "aXc\r\n"},
+      {"a\r\nbc", "a\r\nXc\r\n"},
+      {std::string(k - 10, 'a') + "\r\n" + std::string(100, 'b'),
+       std::string(k - 10, 'a') + "\r\n" + std::string(100, 'X') + "\r\n"},
+      {std::string(3 * k, 'b') + "\n", std::string(3 * k, 'X') + "\r\n"},
+  };
+  const std::vector<LineMark> marks = {{"b", "X", 3 * k, {}}};
+  for (const CopyCase& c : cases) {
+    bool ok = false;
+    ASSERT_EQ(c.copy, copied(c.source, marks, &ok));
+    ASSERT_TRUE(ok);
+    for (long failAt = 1;; ++failAt) {
+      injectFault(FaultPlan{failAt, "readFile"});
+      const std::string copy = copied(c.source, marks, &ok);
+      const auto& calls = testing_support::countedCallsByName();
+      const long reads = calls.count("readFile") ? calls.at("readFile") : 0;
+      sys() = nativeSystemCalls();
+      if (failAt > reads) break;
+      if (ok) {
+        EXPECT_BYTES(c.copy, copy) << "read " << failAt << " of " << c.source.size() << " bytes";
+      }
+    }
+  }
+}
+
 TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   // A read fails inside a line longer than the read-ahead.
   folder.write("from", std::string(3 * kChannelBufferBytes, 'a') + "\n");
