@@ -95,17 +95,19 @@ void holdBack(FileChannel& slot, std::string_view text) {
   slot.pending.append(text.data(), text.size());
 }
 
+// How much a read may ask for, up to `most`: a read-only file no more than
+// it has left, so that small files take small buffers.
+std::uint32_t readRoom(const FileChannel& slot, std::uint32_t most) {
+  if (!slot.readOnly || slot.readOnlySize < slot.systemPosition) return most;
+  return std::min(slot.readOnlySize - slot.systemPosition, most);
+}
+
 // Makes sure the read-ahead holds at least one unread byte.
 ByteRead fillReadAhead(FileChannel& slot) {
   if (slot.next < slot.filled) return ByteRead::Byte;
   flushWrites(slot);
-  // A read-only file asks for no more than it has left (and for one byte at
-  // its end, to see the end), so that small files take small buffers.
-  std::uint32_t want = kReadAhead;
-  if (slot.readOnly && slot.readOnlySize >= slot.systemPosition) {
-    std::uint32_t left = slot.readOnlySize - slot.systemPosition;
-    want = left == 0 ? 1 : left < kReadAhead ? left : kReadAhead;
-  }
+  // At the end of a read-only file one byte is asked for, to see the end.
+  const std::uint32_t want = std::max<std::uint32_t>(readRoom(slot, kReadAhead), 1);
   if (slot.capacity < want) {
     slot.buffer.reset(new unsigned char[want]);
     slot.capacity = want;
@@ -266,11 +268,7 @@ ByteRead topUpChannel(std::int32_t channel) {
   if (!slot) return ByteRead::Failed;
   flushWrites(*slot);
   const std::size_t unread = unreadBytes(*slot);
-  std::size_t room = kReadAhead - unread;
-  if (slot->readOnly)
-    room = std::min<std::size_t>(room, slot->readOnlySize > slot->systemPosition
-                                           ? slot->readOnlySize - slot->systemPosition
-                                           : 0);
+  const std::size_t room = readRoom(*slot, kReadAhead - static_cast<std::uint32_t>(unread));
   if (room == 0) return ByteRead::End;
   if (slot->capacity < unread + room) {
     std::unique_ptr<unsigned char[]> grown(new unsigned char[unread + room]);

@@ -70,8 +70,9 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
                             ByteString* text);
 // Moves the unread bytes of the read-ahead to its front and reads on after
 // them up to its full size, so that a line that ran past its end can be
-// seen whole. Byte when bytes were read, End when there were none left,
-// Failed when the read failed (the unread bytes stay).
+// seen whole. Byte when bytes were read, End when it was full already or
+// there were none left, Failed when the read failed (the unread bytes
+// stay).
 ByteRead topUpChannel(std::int32_t channel);
 // For a channel opened only to read: where the reader stands in the file,
 // and a move of the reader to another place in it, from where the next

@@ -58,9 +58,8 @@ struct Mark {
   const MarkForms* forms;
   std::size_t firstAnchor;
   BytePair anchors;  // from firstAnchor
-  // The line whose occurrences are counted (the place it starts), how many
-  // of it are replaced there, and where the next occurrence may start.
-  std::size_t line = kNone;
+  // How many of it are replaced in the open line, and where the next
+  // occurrence may start.
   std::size_t replaced = 0;
   std::size_t searchFrom = 0;
 };
@@ -72,7 +71,8 @@ struct Hit {
 };
 
 // How a line longer than the read-ahead is copied, once gone through.
-enum class LongLine { Streamed, Gathered, Edited, ReadFailed };
+// NoLine: there was none, only blanks to the end (or a read failed).
+enum class LongLine { Streamed, Gathered, Edited, NoLine, ReadFailed };
 
 // Places are where the copy stands in the text it goes through: the
 // read-ahead, or a line gathered whole, or a line longer than the
@@ -120,15 +120,14 @@ class LineCopy {
           std::string_view(reinterpret_cast<const char*>(bytes), count));
       takeFromChannel(from_, whole);
       if (whole == count) continue;
-      // The line that runs on past the read-ahead most often ends soon after.
-      if (whole > 0) {
-        if (topUpChannel(from_) == ByteRead::Failed) return false;
-        continue;
-      }
+      // The line that runs on past the read-ahead most often ends soon after:
+      // the read-ahead is filled up from its start and looked at again.
+      const ByteRead more = topUpChannel(from_);
+      if (more == ByteRead::Failed) return false;
+      if (more == ByteRead::Byte) continue;
       const LongLine line = copyLineAcrossReadAhead();
       if (line == LongLine::ReadFailed) return false;
-      // No line at all: the blanks after the last one, or a failed read.
-      if (line == LongLine::Gathered && !gathered_) return atEndOfChannel(from_) != 0;
+      if (line == LongLine::NoLine) return atEndOfChannel(from_) != 0;
     }
     return true;
   }
@@ -179,14 +178,19 @@ class LineCopy {
     return lastLineFeed + 1;
   }
 
-  // A line with no LF in a full read-ahead from its start (or the last one,
-  // without an LF) is gone through in pieces, straight from the file, and
-  // then read again and written; it is gathered whole only for the edit, or
-  // when it ends the file without an LF, or cannot be cut into pieces.
+  // A line with no LF in a full read-ahead from its start is gone through
+  // in pieces, straight from the file, and then read again and written; it
+  // is gathered whole only for the edit, or when it ends the file without
+  // an LF, or cannot be cut into pieces. A read-ahead that is not full holds
+  // the last line, without an LF, which is gathered at once.
   LongLine copyLineAcrossReadAhead() {
+    const unsigned char* bytes = nullptr;
+    std::size_t count = 0;
     std::uint32_t origin = 0;
     // A channel that may be written cannot be read twice.
-    if (editEveryLine_ || !channelReadPosition(from_, &origin)) return gatherLine(editEveryLine_);
+    if (peekChannel(from_, &bytes, &count) != ByteRead::Byte || count < kChannelBufferBytes ||
+        editEveryLine_ || !channelReadPosition(from_, &origin))
+      return gatherLine(editEveryLine_);
     std::size_t length = 0;
     const LongLine found = findInLongLine(origin, &length);
     if (found == LongLine::ReadFailed) return found;
@@ -196,11 +200,9 @@ class LineCopy {
   }
 
   // The line gathered whole from where the channel stands: to the edit
-  // when `edited`, else gone through as it is. gathered_ false when there
-  // is no line (only blanks to the end, or a failed read).
+  // when `edited`, else gone through as it is.
   LongLine gatherLine(bool edited) {
-    gathered_ = readLine(from_, &line_);
-    if (!gathered_) return LongLine::Gathered;
+    if (!readLine(from_, &line_)) return LongLine::NoLine;
     startText(line_);
     if (edited) {
       editLine(0, line_.size());
@@ -213,12 +215,12 @@ class LineCopy {
     return edited ? LongLine::Edited : LongLine::Gathered;
   }
 
-  // Goes through the long line from `origin`, piece by piece, and keeps its
-  // occurrences. Streamed, with *length the bytes before its LF, when none
-  // sends it to the edit; Edited when one does; Gathered when the line ends
-  // the file without an LF or cannot be cut into pieces.
+  // Goes through the long line from `origin`, where the channel stands with
+  // a full read-ahead, piece by piece, and keeps its occurrences. Streamed,
+  // with *length the bytes before its LF, when none sends it to the edit;
+  // Edited when one does; Gathered when the line ends the file without an
+  // LF or cannot be cut into pieces.
   LongLine findInLongLine(std::uint32_t origin, std::size_t* length) {
-    if (!moveChannelTo(from_, origin)) return LongLine::ReadFailed;
     startLine();
     findingOnly_ = true;
     LongLine found = LongLine::Gathered;
@@ -309,14 +311,10 @@ class LineCopy {
   // left to write.
   void startLine() {
     hitCount_ = lineFirstHit_ = 0;
-    lineStart_ = 0;
     openLine_ = kNone;
     lineEdited_ = false;
     keptEnd_ = 0;
-    for (Mark& mark : marks_) {
-      mark.line = kNone;
-      mark.searchFrom = 0;
-    }
+    for (Mark& mark : marks_) mark.searchFrom = 0;
   }
 
   // Every line up to `end` through the edit.
@@ -373,7 +371,8 @@ class LineCopy {
     }
     const BytePair lineFeed('\n', 0, '\n');
     const BytePair carriageReturn('\r', 0, '\r');
-    std::size_t lineStart = lineStart_;
+    // Every text is gone through from the start of a line.
+    std::size_t lineStart = 0;
     std::size_t at = 0;
     // Two masks of places at a time while every byte they read is in the
     // text.
@@ -417,7 +416,6 @@ class LineCopy {
         lineStart = base_ + at + 1;
       }
     }
-    lineStart_ = lineStart;
   }
 
   // A place where mark k's anchors stand, in the line that starts at
@@ -430,10 +428,6 @@ class LineCopy {
     if (place < mark.searchFrom) return;
     if (line != openLine_) openLineAt(line);
     if (lineEdited_ || !mark.occursIn(text_, at)) return;
-    if (mark.line != line) {
-      mark.line = line;
-      mark.replaced = 0;
-    }
     // More than it may have, or one that overlaps the one before.
     if (++mark.replaced > mark.mostPerLine || place < keptEnd_) return sendLineToTheEdit(at);
     mark.searchFrom = keptEnd_ = place + mark.text.size();
@@ -448,6 +442,7 @@ class LineCopy {
     lineFirstHit_ = hitCount_;
     openLine_ = line;
     lineEdited_ = false;
+    for (Mark& mark : marks_) mark.replaced = 0;
   }
 
   // The open line goes to the edit, from its start to its line end. A long
@@ -499,10 +494,8 @@ class LineCopy {
   std::string_view text_;   // the read-ahead, line_, or a piece of a long line
   std::size_t base_ = 0;    // the place of text_'s first byte
   std::size_t copied_ = 0;  // how much of text_ is written or replaced
-  // The place where the line being gone through starts; that of the line
-  // with the last occurrence found, and whether it goes to the edit; and
-  // where that occurrence ends.
-  std::size_t lineStart_ = 0;
+  // The place where the line of the last occurrence found starts, whether
+  // it goes to the edit, and where that occurrence ends.
   std::size_t openLine_ = kNone;
   bool lineEdited_ = false;
   std::size_t keptEnd_ = 0;
@@ -515,7 +508,6 @@ class LineCopy {
   std::size_t hitCount_ = 0;
   std::size_t lineFirstHit_ = 0;
   ByteString line_;
-  bool gathered_ = false;
   ByteString edited_;
   ByteString out_;  // kChannelBufferBytes long
   std::size_t used_ = 0;

@@ -213,17 +213,23 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   closeChannel(2);
   closeChannel(1);
 
-  // Such a line is gone through in pieces and read again: a move to its
-  // start, to the next piece or back to its start fails.
-  for (long failAt : {1, 2, 5}) {
+  // Such a line is gone through in pieces and read again: each move, to
+  // the next piece or back to its start, fails in turn.
+  for (long failAt = 1;; ++failAt) {
     ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
     ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
     injectFault(FaultPlan{failAt, "setFilePointer"});
-    EXPECT_EQ(LineCopyEnd::ReadFailed, copyLines(1, 2, {{"b", "c", 9, {}}}, bracketLine))
-        << failAt;
+    const LineCopyEnd end = copyLines(1, 2, {{"b", "c", 9, {}}}, bracketLine);
+    const auto& calls = testing_support::countedCallsByName();
+    const long moves = calls.count("setFilePointer") ? calls.at("setFilePointer") : 0;
     sys() = nativeSystemCalls();
     closeChannel(2);
     closeChannel(1);
+    if (failAt > moves) {
+      EXPECT_GE(failAt, 3) << "the line was not gone through in pieces";
+      break;
+    }
+    EXPECT_EQ(LineCopyEnd::ReadFailed, end) << failAt;
   }
 
   // The write fails, when the copy is handed over or when it is closed.
