@@ -5,8 +5,6 @@
 #define HWSDUP_APP_FOLDER_PATTERN_H
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "text/byte_search.h"
@@ -57,23 +55,9 @@ class FolderPattern {
   // matchesAt for an ASCII folder where ASCII folds to capitals and no
   // other byte to ASCII: a byte matches a letter of the folder when, with
   // 0x20 set, it is the small letter, and any other byte when it is the
-  // same. Eight bytes at a time, the last eight perhaps over the ones
-  // before.
+  // same.
   bool matchesAsciiAt(const char* bytes) const {
-    const std::size_t n = folder_.size();
-    for (std::size_t at = 0;; at += 8) {
-      if (at + 8 > n) at = n - 8;
-      if ((eightBytes(bytes + at) | eightBytes(letterBits_.data() + at)) !=
-          eightBytes(small_.data() + at))
-        return false;
-      if (at + 8 == n) return true;
-    }
-  }
-
-  static std::uint64_t eightBytes(const char* at) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, at, 8);
-    return bytes;
+    return sameWithBitsSet(bytes, letterBits_.data(), small_.data(), folder_.size());
   }
 
   // Whether the byte can start a match (a first byte that folds as the

@@ -7,6 +7,7 @@
 #define HWSDUP_TEXT_BYTE_SEARCH_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -52,6 +53,11 @@ class BytePair {
 #endif
   }
 
+  // maskAt for the 2 * kMaskBytes places from `at`.
+  std::uint32_t wideMaskAt(const char* at) const {
+    return maskAt(at) | static_cast<std::uint32_t>(maskAt(at + kMaskBytes)) << kMaskBytes;
+  }
+
 #ifdef HWSDUP_HAS_SSE2
   // Each byte all ones where the pair stands, for the places of maskAt.
   __m128i placesAt(const char* at) const {
@@ -69,6 +75,31 @@ class BytePair {
   __m128i wantedFirst_, wantedSecond_;
 #endif
 };
+
+// Bit j set in *lineFeeds where at[j] is LF, and in *returns where it is
+// CR, for the 2 * kMaskBytes places from `at`: each byte read once.
+inline void lineEndMasks(const char* at, std::uint32_t* lineFeeds, std::uint32_t* returns) {
+#ifdef HWSDUP_HAS_SSE2
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kMaskBytes));
+  auto mask = [&](char byte) {
+    const __m128i wanted = _mm_set1_epi8(byte);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted)))
+               << kMaskBytes;
+  };
+  *lineFeeds = mask('\n');
+  *returns = mask('\r');
+#else
+  std::uint32_t feeds = 0, crs = 0;
+  for (std::size_t j = 0; j < 2 * kMaskBytes; ++j) {
+    feeds |= static_cast<std::uint32_t>(at[j] == '\n') << j;
+    crs |= static_cast<std::uint32_t>(at[j] == '\r') << j;
+  }
+  *lineFeeds = feeds;
+  *returns = crs;
+#endif
+}
 
 // The index of the lowest set bit of a mask that has one.
 inline std::size_t lowestSetBit(unsigned mask) {
@@ -134,12 +165,53 @@ inline bool sameBytes(const char* a, const char* b, std::size_t count) {
   return true;
 }
 
-// Copies 64 bytes, as a word at a time, for a copy of fewer bytes that may
-// read and write past them: without a test of its count.
+// Whether each of the `count` bytes from `text` (count >= 8), with the
+// bits of the byte at its place in `bits` set, is the byte at its place in
+// `wanted`: a compare that takes a letter in either case when `bits` has
+// 0x20 there and `wanted` the small letter. Sixteen or eight at a time, the
+// last ones perhaps over the ones before.
+inline bool sameWithBitsSet(const char* text, const char* bits, const char* wanted,
+                            std::size_t count) {
+#ifdef HWSDUP_HAS_SSE2
+  if (count >= kMaskBytes) {
+    auto same = [&](std::size_t at) {
+      auto load = [at](const char* from) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      };
+      return _mm_cmpeq_epi8(_mm_or_si128(load(text), load(bits)), load(wanted));
+    };
+    std::size_t at = 0;
+    for (; at + 2 * kMaskBytes < count; at += kMaskBytes)
+      if (_mm_movemask_epi8(same(at)) != 0xFFFF) return false;
+    // Most folders are 16 to 32 bytes: their two halves at once.
+    return _mm_movemask_epi8(_mm_and_si128(same(at), same(count - kMaskBytes))) == 0xFFFF;
+  }
+#endif
+  auto same = [&](std::size_t at) {
+    std::uint64_t x, y, z;
+    std::memcpy(&x, text + at, 8);
+    std::memcpy(&y, bits + at, 8);
+    std::memcpy(&z, wanted + at, 8);
+    return (x | y) == z;
+  };
+  for (std::size_t at = 0; at + 8 < count; at += 8)
+    if (!same(at)) return false;
+  return same(count - 8);
+}
+
+// Copies 64 bytes, for a copy of fewer bytes that may read and write past
+// them: without a test of its count. All are read before any is written.
 inline void copy64(char* to, const char* from) {
+#ifdef HWSDUP_HAS_SSE2
+  __m128i words[4];
+  for (int i = 0; i < 4; ++i)
+    words[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+  for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i), words[i]);
+#else
   char bytes[64];
   std::memcpy(bytes, from, 64);
   std::memcpy(to, bytes, 64);
+#endif
 }
 
 // memcpy of the `count` bytes from `from` to `to`.

@@ -58,6 +58,30 @@ TEST(ByteSearch, SameBytesSeesEveryByte) {
   }
 }
 
+// A word in mixed case against its small letters, with 0x20 for each
+// letter: the same at every length, and not with any one byte changed,
+// including a letter turned into the byte 0x20 below it.
+TEST(ByteSearch, SameWithBitsSetSeesEveryByte) {
+  for (std::size_t count = 8; count <= 72; ++count) {
+    std::string text, bits, wanted;
+    for (std::size_t at = 0; at < count; ++at) {
+      const bool letter = at % 3 != 2;
+      const char small =
+          static_cast<char>(letter ? 'a' + at % 26 : '0' + at % 10);
+      text += letter && at % 2 ? static_cast<char>(small - 0x20) : small;
+      bits += letter ? '\x20' : '\0';
+      wanted += small;
+    }
+    EXPECT_TRUE(sameWithBitsSet(text.data(), bits.data(), wanted.data(), count)) << count;
+    for (std::size_t at = 0; at < count; ++at) {
+      std::string changed = text;
+      changed[at] = bits[at] ? '@' : '#';
+      EXPECT_FALSE(sameWithBitsSet(changed.data(), bits.data(), wanted.data(), count))
+          << count << " at " << at;
+    }
+  }
+}
+
 TEST(ByteSearch, CopyBytesCopiesEachByteAndNoMore) {
   for (std::size_t count = 0; count <= 72; ++count) {
     const std::unique_ptr<char[]> from(new char[count]), to(new char[count + 1]);

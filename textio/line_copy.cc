@@ -9,6 +9,20 @@
 #include "textio/channels.h"
 #include "textio/line_fields.h"
 
+// For the work done at each place the step through the text stops at: a
+// call a place would cost about as much as the check of it, and a rare path
+// written out in the loop would have the loop keep its state in memory.
+#if defined(__GNUC__) || defined(__clang__)
+#define HWSDUP_ALWAYS_INLINE __attribute__((always_inline)) inline
+#define HWSDUP_NEVER_INLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define HWSDUP_ALWAYS_INLINE __forceinline
+#define HWSDUP_NEVER_INLINE __declspec(noinline)
+#else
+#define HWSDUP_ALWAYS_INLINE inline
+#define HWSDUP_NEVER_INLINE
+#endif
+
 namespace hwsdup {
 namespace {
 
@@ -68,6 +82,86 @@ struct Mark {
 struct Hit {
   std::uint32_t at;
   std::uint32_t mark;
+};
+
+// The text is gone through 32 places a step.
+constexpr std::size_t kStepBytes = 2 * kMaskBytes;
+// A step that stops somewhere: where each mark's anchors stand, its LFs
+// and those with no CR before them, and where the line open at its start
+// starts.
+struct StepStop {
+  std::size_t at;
+  std::size_t lineStart;
+  std::uint32_t lineFeeds;
+  std::uint32_t alone;
+  std::uint32_t marks[kMostLineMarks];
+};
+constexpr std::size_t kStopsAtOnce = 256;
+
+// The step through a text for kMarks marks, at places counted from `base`
+// at its first byte.
+template <std::size_t kMarks>
+struct StepSearch {
+  std::size_t offsets[kMarks + 1];  // of each mark's first anchor
+  BytePair pairs[kMarks + 1];       // each mark's anchors
+  std::size_t base = 0;
+  std::size_t lineStart = 0;  // of the line open where the step stands
+
+  // Steps from `at` while their masks read below `steps` and fewer than
+  // kStopsAtOnce of them stopped; gives where it ends, and *count of
+  // `stops`. Every step is written down and only one that stops is kept,
+  // without a branch on it.
+  std::size_t run(const char* bytes, std::size_t at, std::size_t steps, StepStop* stops,
+                  std::size_t* count) {
+    std::size_t kept = 0;
+    std::size_t line = lineStart;
+    std::uint32_t returnBefore = at > 0 && bytes[at - 1] == '\r';
+    for (; at + kStepBytes <= steps && kept < kStopsAtOnce; at += kStepBytes) {
+      // All masks before any is written down: a write to `stops` might
+      // be to the text, as far as the compiler knows, and would read it
+      // again.
+      std::uint32_t masks[kMarks + 1];
+      std::uint32_t any = 0;
+      for (std::size_t k = 0; k < kMarks; ++k) {
+        masks[k] = pairs[k].wideMaskAt(bytes + at + offsets[k]);
+        any |= masks[k];
+      }
+      std::uint32_t lineFeeds = 0, returns = 0;
+      lineEndMasks(bytes + at, &lineFeeds, &returns);
+      const std::uint32_t alone = lineFeeds & ~(returns << 1 | returnBefore);
+      returnBefore = returns >> (kStepBytes - 1);
+      StepStop& stop = stops[kept];
+      for (std::size_t k = 0; k < kMarks; ++k) stop.marks[k] = masks[k];
+      stop.at = at;
+      stop.lineStart = line;
+      stop.lineFeeds = lineFeeds;
+      stop.alone = alone;
+      kept += (any | alone) != 0;
+      const std::size_t next = base + at + highestSetBit(lineFeeds | 1) + 1;
+      line = lineFeeds ? next : line;
+    }
+    lineStart = line;
+    *count = kept;
+    return at;
+  }
+
+  // The step of `count` places (at most kStepBytes) from `at`, of a text
+  // of `size` bytes, where a mask may read past its end: a byte at a time.
+  StepStop runByBytes(const char* bytes, std::size_t size, std::size_t at, std::size_t count) {
+    StepStop stop{at, lineStart, 0, 0, {}};
+    for (std::size_t j = 0; j < count; ++j) {
+      const std::size_t place = at + j;
+      for (std::size_t k = 0; k < kMarks; ++k)
+        if (size - place > offsets[k] + pairs[k].distance() &&
+            pairs[k].at(bytes + place + offsets[k]))
+          stop.marks[k] |= std::uint32_t{1} << j;
+      if (bytes[place] != '\n') continue;
+      stop.lineFeeds |= std::uint32_t{1} << j;
+      if (place == 0 || bytes[place - 1] != '\r') stop.alone |= std::uint32_t{1} << j;
+      lineStart = base + place + 1;
+    }
+    return stop;
+  }
 };
 
 // How a line longer than the read-ahead is copied, once gone through.
@@ -284,8 +378,9 @@ class LineCopy {
       // occurrence may reach past it).
       text_ = std::string_view(reinterpret_cast<const char*>(bytes), take);
       copied_ = copied - done;
-      for (; next < hitCount_ && hits_[next].at < done + take; ++next)
-        writeOccurrence(hits_[next].at - done, marks_[hits_[next].mark]);
+      const std::size_t first = next;
+      while (next < hitCount_ && hits_[next].at < done + take) ++next;
+      writeOccurrences(first, next, done);
       if (copied_ < take) copyUpTo(take);
       copied = done + copied_;
       if (take > 0) returnBeforeLineFeed = text_.back() == '\r';
@@ -337,7 +432,7 @@ class LineCopy {
   }
 
   // An LF with no CR before it is written as CR LF.
-  void lineFeedAlone(std::size_t lineFeed) {
+  HWSDUP_NEVER_INLINE void lineFeedAlone(std::size_t lineFeed) {
     writeHits();
     copyUpTo(lineFeed);
     write(kLineEnd);
@@ -358,62 +453,55 @@ class LineCopy {
     }
   }
 
-  // With the number of marks known, the masks of a step stay in registers.
+  // The step through the text, with the number of marks known, notes
+  // the steps that stop somewhere; they are then handled a batch at a
+  // time, so that the step itself keeps its masks in registers.
   template <std::size_t kMarks>
   void scanFor(std::size_t end) {
     const char* const bytes = text_.data();
     const std::size_t size = text_.size();
-    std::size_t offsets[kMarks + 1];
-    BytePair pairs[kMarks + 1];
+    StepSearch<kMarks> search;
     for (std::size_t k = 0; k < kMarks; ++k) {
-      offsets[k] = marks_[k].firstAnchor;
-      pairs[k] = marks_[k].anchors;
+      search.offsets[k] = marks_[k].firstAnchor;
+      search.pairs[k] = marks_[k].anchors;
     }
-    const BytePair lineFeed('\n', 0, '\n');
-    const BytePair carriageReturn('\r', 0, '\r');
+    search.base = base_;
     // Every text is gone through from the start of a line.
-    std::size_t lineStart = 0;
+    search.lineStart = 0;
     std::size_t at = 0;
-    // Two masks of places at a time while every byte they read is in the
-    // text.
-    constexpr std::size_t kStep = 2 * kMaskBytes;
-    auto twoMasks = [](const BytePair& pair, const char* from) {
-      return pair.maskAt(from) | pair.maskAt(from + kMaskBytes) << kMaskBytes;
-    };
+    // Steps while every byte their masks read is in the text.
     const std::size_t steps = std::min(end, size > reach_ ? size - reach_ : 0);
-    for (; at + kStep <= steps; at += kStep) {
-      std::uint32_t masks[kMarks + 1];
+    while (at + kStepBytes <= steps) {
+      std::size_t count = 0;
+      at = search.run(bytes, at, steps, stops_.data(), &count);
+      handleStops<kMarks>(count);
+    }
+    // The rest a byte at a time, as steps of the same kind.
+    for (; at < end; at += kStepBytes) {
+      stops_[0] = search.runByBytes(bytes, size, at, std::min(end - at, kStepBytes));
+      handleStops<kMarks>(1);
+    }
+  }
+
+  // The places of each step noted, in order: occurrences decided on, and
+  // lone LFs written as CR LF.
+  template <std::size_t kMarks>
+  void handleStops(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const StepStop& stop = stops_[i];
       std::uint32_t found = 0;
-      for (std::size_t k = 0; k < kMarks; ++k) {
-        masks[k] = twoMasks(pairs[k], bytes + at + offsets[k]);
-        found |= masks[k];
-      }
-      // Without branches on them: line feeds come at any step.
-      const std::uint32_t lineFeeds = twoMasks(lineFeed, bytes + at);
-      const std::uint32_t returns = twoMasks(carriageReturn, bytes + at);
-      const std::uint32_t alone =
-          lineFeeds & ~(returns << 1 | (at > 0 && bytes[at - 1] == '\r'));
-      for (std::uint32_t any = found | alone; any; any &= any - 1) {
+      for (std::size_t k = 0; k < kMarks; ++k) found |= stop.marks[k];
+      for (std::uint32_t any = found | stop.alone; any; any &= any - 1) {
         const std::size_t bit = lowestSetBit(any);
         const std::uint32_t here = std::uint32_t{1} << bit;
         if (found & here) {
-          const std::uint32_t before = lineFeeds & (here - 1);
-          const std::size_t start = before ? base_ + at + highestSetBit(before) + 1 : lineStart;
+          const std::uint32_t before = stop.lineFeeds & (here - 1);
+          const std::size_t start =
+              before ? base_ + stop.at + highestSetBit(before) + 1 : stop.lineStart;
           for (std::size_t k = 0; k < kMarks; ++k)
-            if (masks[k] & here) candidate(k, at + bit, start);
+            if (stop.marks[k] & here) candidate(k, stop.at + bit, start);
         }
-        if (alone & here) lineFeedAlone(at + bit);
-      }
-      const std::size_t nextLine = base_ + at + highestSetBit(lineFeeds | 1) + 1;
-      lineStart = lineFeeds ? nextLine : lineStart;
-    }
-    for (; at < end; ++at) {
-      for (std::size_t k = 0; k < kMarks; ++k)
-        if (size - at > offsets[k] + pairs[k].distance() && pairs[k].at(bytes + at + offsets[k]))
-          candidate(k, at, lineStart);
-      if (bytes[at] == '\n') {
-        if (at == 0 || bytes[at - 1] != '\r') lineFeedAlone(at);
-        lineStart = base_ + at + 1;
+        if (stop.alone & here) lineFeedAlone(stop.at + bit);
       }
     }
   }
@@ -421,7 +509,7 @@ class LineCopy {
   // A place where mark k's anchors stand, in the line that starts at
   // `line`: an occurrence when the mark is there, replaced unless the line
   // goes to the edit.
-  void candidate(std::size_t k, std::size_t at, std::size_t line) {
+  HWSDUP_ALWAYS_INLINE void candidate(std::size_t k, std::size_t at, std::size_t line) {
     Mark& mark = marks_[k];
     const std::size_t place = base_ + at;
     // Inside the last one of the mark.
@@ -447,7 +535,7 @@ class LineCopy {
 
   // The open line goes to the edit, from its start to its line end. A long
   // line is only marked so, while it is gone through.
-  void sendLineToTheEdit(std::size_t at) {
+  HWSDUP_NEVER_INLINE void sendLineToTheEdit(std::size_t at) {
     lineEdited_ = true;
     if (findingOnly_) return;
     hitCount_ = lineFirstHit_;
@@ -461,28 +549,50 @@ class LineCopy {
 
   // Writes the text up to each occurrence of the lines gone through, and
   // its replacement; the rest goes with the next copyUpTo.
-  void writeHits() {
-    for (std::size_t i = 0; i < hitCount_; ++i) writeOccurrence(hits_[i].at, marks_[hits_[i].mark]);
+  HWSDUP_NEVER_INLINE void writeHits() {
+    writeOccurrences(0, hitCount_, 0);
     hitCount_ = lineFirstHit_ = 0;
   }
 
-  // Writes text_ from where the copy stands up to the occurrence at `at`,
-  // and its replacement. Most stretches between two occurrences, and most
+  // Writes text_ from where the copy stands up to each of the occurrences
+  // hits_[first, last), at their places less `shift`, and their
+  // replacements. Most stretches between two occurrences, and most
   // replacements, are written 64 bytes at a time (the bytes past them are
-  // written over next), without tests of their size.
-  void writeOccurrence(std::size_t at, const Mark& mark) {
-    const std::size_t stretch = at - copied_;
-    if (stretch <= 64 && mark.shortReplacement && text_.size() - copied_ >= 64 &&
-        kChannelBufferBytes - used_ >= 128) {
-      copy64(&out_[used_], text_.data() + copied_);
-      used_ += stretch;
-      copy64(&out_[used_], mark.replacement64);
-      used_ += mark.replacement.size();
-    } else {
-      copyUpTo(at);
-      write(mark.replacement);
+  // written over next), without tests of their size. Where the copy stands
+  // is kept in locals: a write into out_ might change any member, as far as
+  // the compiler knows, and would have them read again.
+  void writeOccurrences(std::size_t first, std::size_t last, std::size_t shift) {
+    const char* const text = text_.data();
+    const std::size_t size = text_.size();
+    char* const out = &out_[0];
+    std::size_t copied = copied_, used = used_;
+    for (std::size_t i = first; i < last; ++i) {
+      const std::size_t at = hits_[i].at - shift;
+      const Mark& mark = marks_[hits_[i].mark];
+      const std::size_t replaced = mark.text.size(), replacement = mark.replacement.size();
+      if (at - copied <= 64 && mark.shortReplacement && size - copied >= 64 &&
+          kChannelBufferBytes - used >= 128) {
+        copy64(out + used, text + copied);
+        used += at - copied;
+        copy64(out + used, mark.replacement64);
+        used += replacement;
+      } else {
+        copied_ = copied;
+        used_ = used;
+        writeOccurrence(at, mark);
+        used = used_;
+      }
+      copied = at + replaced;
     }
-    copied_ = at + mark.text.size();
+    copied_ = copied;
+    used_ = used;
+  }
+
+  // An occurrence after a stretch or with a replacement of more than 64
+  // bytes, or near the end of text_ or of out_: written as it is.
+  HWSDUP_NEVER_INLINE void writeOccurrence(std::size_t at, const Mark& mark) {
+    copyUpTo(at);
+    write(mark.replacement);
   }
 
   const std::int32_t from_, to_;
@@ -505,6 +615,7 @@ class LineCopy {
   // line from lineFirstHit_, in order of place: the first hitCount_ of
   // hits_.
   std::vector<Hit> hits_ = std::vector<Hit>(2 * kHitsWrittenAtOnce);
+  std::vector<StepStop> stops_ = std::vector<StepStop>(kStopsAtOnce);
   std::size_t hitCount_ = 0;
   std::size_t lineFirstHit_ = 0;
   ByteString line_;
