@@ -37,9 +37,15 @@ class FolderPattern {
   bool matchesAt(std::string_view text, std::size_t at) const {
     const std::size_t n = folder_.size();
     if (n == 0 || at > text.size() || text.size() - at < n) return false;
-    if (asciiFolds_) return matchesAsciiAt(text.data() + at);
+    return matchesFrom(text.data() + at);
+  }
+
+  // matchesAt for the folder's size of bytes from `bytes`, all readable,
+  // with a folder that is not empty.
+  bool matchesFrom(const char* bytes) const {
+    if (asciiFolds_) return matchesAsciiAt(bytes);
     // Most references are written as the folder is.
-    return sameBytes(text.data() + at, folder_.data(), n) || matchesFoldedAt(text.data() + at);
+    return sameBytes(bytes, folder_.data(), folder_.size()) || matchesFoldedAt(bytes);
   }
 
   // The first `at` at or after `from` where matchesAt holds, or npos.

@@ -114,10 +114,12 @@ class FolderForms final : public MarkForms {
       : MarkForms(firstAnchor, lastAnchor), folder_(folder), standApart_(standApart) {}
 
   bool occursAt(std::string_view text, std::size_t at) const override {
-    if (!folder_.matchesAt(text, at)) return false;
-    if (!standApart_) return true;
-    if (!startsCharacter(text, at, leads_)) return false;
     const std::size_t end = at + folder_.size();
+    if (end > text.size() || !folder_.matchesFrom(text.data() + at))
+      return false;
+    if (!standApart_) return true;
+    // Most references follow a byte that is no lead byte.
+    if (at > 0 && leads_(text[at - 1]) && !startsCharacter(text, at, leads_)) return false;
     if (end == text.size()) return true;
     switch (const char after = text[end]; ends_[static_cast<unsigned char>(after)]) {
       case After::Ends: return true;

@@ -180,11 +180,15 @@ inline bool sameWithBitsSet(const char* text, const char* bits, const char* want
       };
       return _mm_cmpeq_epi8(_mm_or_si128(load(text), load(bits)), load(wanted));
     };
+    // Most folders are 16 to 32 bytes: their two halves at once.
+    auto sameFrom = [&](std::size_t at) {
+      return _mm_movemask_epi8(_mm_and_si128(same(at), same(count - kMaskBytes))) == 0xFFFF;
+    };
+    if (count <= 2 * kMaskBytes) return sameFrom(0);
     std::size_t at = 0;
     for (; at + 2 * kMaskBytes < count; at += kMaskBytes)
       if (_mm_movemask_epi8(same(at)) != 0xFFFF) return false;
-    // Most folders are 16 to 32 bytes: their two halves at once.
-    return _mm_movemask_epi8(_mm_and_si128(same(at), same(count - kMaskBytes))) == 0xFFFF;
+    return sameFrom(at);
   }
 #endif
   auto same = [&](std::size_t at) {
