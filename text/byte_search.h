@@ -123,6 +123,27 @@ inline std::size_t highestSetBit(unsigned mask) {
 #endif
 }
 
+// The same for a 64-bit mask.
+inline std::size_t lowestSetBit(std::uint64_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(__builtin_ctzll(mask));
+#else
+  std::size_t bit = 0;
+  for (; !(mask & 1u); mask >>= 1) ++bit;
+  return bit;
+#endif
+}
+
+inline std::size_t highestSetBit(std::uint64_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<std::size_t>(63 - __builtin_clzll(mask));
+#else
+  std::size_t bit = 0;
+  while (mask >>= 1) ++bit;
+  return bit;
+#endif
+}
+
 // Short words, between two marks or at a place a search stops, are
 // compared and copied without a call: as their first and last kWord bytes
 // (count >= kWord), which may overlap and together cover them all.

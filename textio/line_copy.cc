@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "text/byte_search.h"
@@ -84,17 +85,40 @@ struct Hit {
   std::uint32_t mark;
 };
 
-// The text is gone through 32 places a step.
-constexpr std::size_t kStepBytes = 2 * kMaskBytes;
+// The text is gone through a step at a time, 64 places where a word holds
+// 64 bits and 32 elsewhere: a mask of a step has a bit a place.
+using StepMask =
+    std::conditional_t<sizeof(std::size_t) >= 8, std::uint64_t, std::uint32_t>;
+constexpr std::size_t kStepBytes = 8 * sizeof(StepMask);
+constexpr std::size_t kWideMaskBytes = 2 * kMaskBytes;
+
+StepMask stepMaskAt(const BytePair& pair, const char* at) {
+  StepMask mask = 0;
+  for (std::size_t part = 0; part < kStepBytes; part += kWideMaskBytes)
+    mask |= StepMask{pair.wideMaskAt(at + part)} << part;
+  return mask;
+}
+
+void stepLineEnds(const char* at, StepMask* lineFeeds, StepMask* returns) {
+  StepMask feeds = 0, crs = 0;
+  for (std::size_t part = 0; part < kStepBytes; part += kWideMaskBytes) {
+    std::uint32_t partFeeds = 0, partReturns = 0;
+    lineEndMasks(at + part, &partFeeds, &partReturns);
+    feeds |= StepMask{partFeeds} << part;
+    crs |= StepMask{partReturns} << part;
+  }
+  *lineFeeds = feeds;
+  *returns = crs;
+}
 // A step that stops somewhere: where each mark's anchors stand, its LFs
 // and those with no CR before them, and where the line open at its start
 // starts.
 struct StepStop {
   std::size_t at;
   std::size_t lineStart;
-  std::uint32_t lineFeeds;
-  std::uint32_t alone;
-  std::uint32_t marks[kMostLineMarks];
+  StepMask lineFeeds;
+  StepMask alone;
+  StepMask marks[kMostLineMarks];
 };
 constexpr std::size_t kStopsAtOnce = 256;
 
@@ -115,20 +139,20 @@ struct StepSearch {
                   std::size_t* count) {
     std::size_t kept = 0;
     std::size_t line = lineStart;
-    std::uint32_t returnBefore = at > 0 && bytes[at - 1] == '\r';
+    StepMask returnBefore = at > 0 && bytes[at - 1] == '\r';
     for (; at + kStepBytes <= steps && kept < kStopsAtOnce; at += kStepBytes) {
       // All masks before any is written down: a write to `stops` might
       // be to the text, as far as the compiler knows, and would read it
       // again.
-      std::uint32_t masks[kMarks + 1];
-      std::uint32_t any = 0;
+      StepMask masks[kMarks + 1];
+      StepMask any = 0;
       for (std::size_t k = 0; k < kMarks; ++k) {
-        masks[k] = pairs[k].wideMaskAt(bytes + at + offsets[k]);
+        masks[k] = stepMaskAt(pairs[k], bytes + at + offsets[k]);
         any |= masks[k];
       }
-      std::uint32_t lineFeeds = 0, returns = 0;
-      lineEndMasks(bytes + at, &lineFeeds, &returns);
-      const std::uint32_t alone = lineFeeds & ~(returns << 1 | returnBefore);
+      StepMask lineFeeds = 0, returns = 0;
+      stepLineEnds(bytes + at, &lineFeeds, &returns);
+      const StepMask alone = lineFeeds & ~(returns << 1 | returnBefore);
       returnBefore = returns >> (kStepBytes - 1);
       StepStop& stop = stops[kept];
       for (std::size_t k = 0; k < kMarks; ++k) stop.marks[k] = masks[k];
@@ -154,10 +178,10 @@ struct StepSearch {
       for (std::size_t k = 0; k < kMarks; ++k)
         if (size - place > offsets[k] + pairs[k].distance() &&
             pairs[k].at(bytes + place + offsets[k]))
-          stop.marks[k] |= std::uint32_t{1} << j;
+          stop.marks[k] |= StepMask{1} << j;
       if (bytes[place] != '\n') continue;
-      stop.lineFeeds |= std::uint32_t{1} << j;
-      if (place == 0 || bytes[place - 1] != '\r') stop.alone |= std::uint32_t{1} << j;
+      stop.lineFeeds |= StepMask{1} << j;
+      if (place == 0 || bytes[place - 1] != '\r') stop.alone |= StepMask{1} << j;
       lineStart = base + place + 1;
     }
     return stop;
@@ -489,13 +513,13 @@ class LineCopy {
   void handleStops(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       const StepStop& stop = stops_[i];
-      std::uint32_t found = 0;
+      StepMask found = 0;
       for (std::size_t k = 0; k < kMarks; ++k) found |= stop.marks[k];
-      for (std::uint32_t any = found | stop.alone; any; any &= any - 1) {
+      for (StepMask any = found | stop.alone; any; any &= any - 1) {
         const std::size_t bit = lowestSetBit(any);
-        const std::uint32_t here = std::uint32_t{1} << bit;
+        const StepMask here = StepMask{1} << bit;
         if (found & here) {
-          const std::uint32_t before = stop.lineFeeds & (here - 1);
+          const StepMask before = stop.lineFeeds & (here - 1);
           const std::size_t start =
               before ? base_ + stop.at + highestSetBit(before) + 1 : stop.lineStart;
           for (std::size_t k = 0; k < kMarks; ++k)
