@@ -2,8 +2,8 @@
 // replacing a few marks, for an edit that touches few places. Every line of
 // the copy ends with CR LF, whatever ended it in the source, and a line that
 // holds none of the marks is copied byte for byte. Line ends and marks are
-// searched in one pass over the whole read-ahead, 32 bytes at a time,
-// so that the copy costs not much more than a plain copy.
+// searched in one pass over the whole read-ahead, 64 bytes at a time (32 in
+// a 32-bit build), so that the copy costs not much more than a plain copy.
 #ifndef HWSDUP_TEXTIO_LINE_COPY_H
 #define HWSDUP_TEXTIO_LINE_COPY_H
 
