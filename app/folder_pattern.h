@@ -79,8 +79,9 @@ class FolderPattern {
   std::size_t lastAnchor_ = ByteString::npos;
   bool singleBytesOnly_ = false;  // every character of the folder is one byte
   // The folder is ASCII, at least eight bytes, and the system folds ASCII
-  // to capitals and nothing else: it is then compared eight bytes at a time,
-  // as small_ (its letters small) with letterBits_ (0x20 at each letter).
+  // to capitals and nothing else: it is then compared many bytes at a time
+  // (sameWithBitsSet), as small_ (its letters small) with letterBits_ (0x20
+  // at each letter).
   bool asciiFolds_ = false;
   ByteString small_, letterBits_;
   bool starts_[256] = {};
