@@ -21,19 +21,13 @@ std::size_t findBytePair(std::string_view text, std::size_t from, const BytePair
 }
 
 std::size_t findByte(std::string_view text, std::size_t from, char byte) {
-#ifdef HWSDUP_HAS_SSE2
   // Thirty-two places a test, for the long stretches a line end is looked
   // for in.
-  const __m128i wanted = _mm_set1_epi8(byte);
-  auto mask = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), wanted)));
-  };
-  for (; text.size() > from && text.size() - from >= 2 * kMaskBytes; from += 2 * kMaskBytes)
-    if (const std::uint32_t found = mask(from) | mask(from + kMaskBytes) << kMaskBytes)
+  const BytePair pair(byte, 0, byte);
+  for (; text.size() > from && text.size() - from >= kWideMaskBytes; from += kWideMaskBytes)
+    if (const std::uint32_t found = pair.wideMaskAt(text.data() + from))
       return from + lowestSetBit(found);
-#endif
-  return findBytePair(text, from, BytePair(byte, 0, byte));
+  return findBytePair(text, from, pair);
 }
 
 std::size_t findLastByte(std::string_view text, char byte) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define HWSDUP_HAS_SSE2 1
@@ -18,8 +19,10 @@
 
 namespace hwsdup {
 
-// How many bytes a mask below covers, one bit a byte from bit 0.
+// How many bytes a mask below covers, one bit a byte from bit 0, and a
+// wide one.
 constexpr std::size_t kMaskBytes = 16;
+constexpr std::size_t kWideMaskBytes = 2 * kMaskBytes;
 
 // The bytes one mask looks for: `first` at a place and `second` `distance`
 // bytes after it (the same byte at distance 0 for one byte alone).
@@ -53,7 +56,7 @@ class BytePair {
 #endif
   }
 
-  // maskAt for the 2 * kMaskBytes places from `at`.
+  // maskAt for the kWideMaskBytes places from `at`.
   std::uint32_t wideMaskAt(const char* at) const {
     return maskAt(at) | static_cast<std::uint32_t>(maskAt(at + kMaskBytes)) << kMaskBytes;
   }
@@ -77,7 +80,7 @@ class BytePair {
 };
 
 // Bit j set in *lineFeeds where at[j] is LF, and in *returns where it is
-// CR, for the 2 * kMaskBytes places from `at`: each byte read once.
+// CR, for the kWideMaskBytes places from `at`: each byte read once.
 inline void lineEndMasks(const char* at, std::uint32_t* lineFeeds, std::uint32_t* returns) {
 #ifdef HWSDUP_HAS_SSE2
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -92,7 +95,7 @@ inline void lineEndMasks(const char* at, std::uint32_t* lineFeeds, std::uint32_t
   *returns = mask('\r');
 #else
   std::uint32_t feeds = 0, crs = 0;
-  for (std::size_t j = 0; j < 2 * kMaskBytes; ++j) {
+  for (std::size_t j = 0; j < kWideMaskBytes; ++j) {
     feeds |= static_cast<std::uint32_t>(at[j] == '\n') << j;
     crs |= static_cast<std::uint32_t>(at[j] == '\r') << j;
   }
@@ -101,10 +104,15 @@ inline void lineEndMasks(const char* at, std::uint32_t* lineFeeds, std::uint32_t
 #endif
 }
 
-// The index of the lowest set bit of a mask that has one.
-inline std::size_t lowestSetBit(unsigned mask) {
+// The index of the lowest set bit of a mask that has one, 32 or 64 bits.
+template <class Mask>
+std::size_t lowestSetBit(Mask mask) {
+  static_assert(std::is_unsigned<Mask>::value && sizeof(Mask) <= 8, "a mask of up to 64 bits");
 #if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(__builtin_ctz(mask));
+  if constexpr (sizeof(Mask) <= sizeof(unsigned))
+    return static_cast<std::size_t>(__builtin_ctz(mask));
+  else
+    return static_cast<std::size_t>(__builtin_ctzll(mask));
 #else
   std::size_t bit = 0;
   for (; !(mask & 1u); mask >>= 1) ++bit;
@@ -113,30 +121,14 @@ inline std::size_t lowestSetBit(unsigned mask) {
 }
 
 // The index of the highest set bit of a mask that has one.
-inline std::size_t highestSetBit(unsigned mask) {
+template <class Mask>
+std::size_t highestSetBit(Mask mask) {
+  static_assert(std::is_unsigned<Mask>::value && sizeof(Mask) <= 8, "a mask of up to 64 bits");
 #if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(31 - __builtin_clz(mask));
-#else
-  std::size_t bit = 0;
-  while (mask >>= 1) ++bit;
-  return bit;
-#endif
-}
-
-// The same for a 64-bit mask.
-inline std::size_t lowestSetBit(std::uint64_t mask) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(__builtin_ctzll(mask));
-#else
-  std::size_t bit = 0;
-  for (; !(mask & 1u); mask >>= 1) ++bit;
-  return bit;
-#endif
-}
-
-inline std::size_t highestSetBit(std::uint64_t mask) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<std::size_t>(63 - __builtin_clzll(mask));
+  if constexpr (sizeof(Mask) <= sizeof(unsigned))
+    return static_cast<std::size_t>(8 * sizeof(unsigned) - 1 - __builtin_clz(mask));
+  else
+    return static_cast<std::size_t>(63 - __builtin_clzll(mask));
 #else
   std::size_t bit = 0;
   while (mask >>= 1) ++bit;

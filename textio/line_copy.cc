@@ -90,7 +90,6 @@ struct Hit {
 using StepMask =
     std::conditional_t<sizeof(std::size_t) >= 8, std::uint64_t, std::uint32_t>;
 constexpr std::size_t kStepBytes = 8 * sizeof(StepMask);
-constexpr std::size_t kWideMaskBytes = 2 * kMaskBytes;
 
 StepMask stepMaskAt(const BytePair& pair, const char* at) {
   StepMask mask = 0;
