@@ -271,8 +271,14 @@ bool rewriteProjectFile(Failure* failure) {
     return false;
   }
   bool written = openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
+  // The copy is made again onto the file emptied, should a long line have
+  // to be edited after part of it was written.
+  auto emptyNewFile = [] {
+    return closeChannel(kNewFileChannel) &&
+           openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
+  };
   LineCopyEnd copy = written ? copyLines(kSourceChannel, kNewFileChannel,
-                                         referenceMarks(renaming), editByField)
+                                         referenceMarks(renaming), editByField, emptyNewFile)
                              : LineCopyEnd::WriteFailed;
   // A read that failed before the end leaves the new file short.
   bool readToEnd = copy != LineCopyEnd::ReadFailed;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/run_state.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
@@ -396,6 +397,50 @@ TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheirPieces) {
     source("\"motor\"\r\n" + line + from + "\r\n");
     ASSERT_TRUE(rewrite());
     expectWrittenAsFieldByField();
+  }
+}
+
+// A long line with the name twice is written in part before the second
+// name sends it to the edit, and the copy is made again onto the new file
+// emptied. Whichever call fails, or write comes up short, the rewrite
+// either writes what it writes without a failure or names the file that
+// failed.
+TEST_F(RewriteTest, EveryFailureAsTheCopyStartsOverIsReported) {
+  const std::string from = folder.file("motor");
+  const std::string sourceFile = from + kSeparator + "motor.hwp";
+  source("\"motor\"\r\n" + std::string(kChannelBufferBytes, ' ') + "\"motor\" " + from +
+         std::string(kChannelBufferBytes, ' ') + ", \"motor\"\r\n" + from + "\r\n");
+  testing_support::injectFault(testing_support::FaultPlan());
+  ASSERT_TRUE(rewrite());
+  const long calls = testing_support::countedCalls();
+  const long writes = testing_support::countedCallsByName().at("writeFile");
+  sys() = nativeSystemCalls();
+  expectWrittenAsFieldByField();
+  const std::string whole = written();
+  const struct {
+    const char* callName;
+    long count;
+    testing_support::FaultAction action;
+  } faults[] = {{"", calls, testing_support::FaultAction::Fail},
+                {"writeFile", writes, testing_support::FaultAction::ShortWrite}};
+  for (const auto& fault : faults) {
+    for (long failAt = 1; failAt <= fault.count; ++failAt) {
+      SCOPED_TRACE(std::string(fault.callName) + " call " + std::to_string(failAt));
+      testing_support::FaultPlan plan;
+      plan.failAt = failAt;
+      plan.callName = fault.callName;
+      plan.action = fault.action;
+      failure = Failure();
+      testing_support::injectFault(plan);
+      const bool ok = rewrite();
+      sys() = nativeSystemCalls();
+      if (ok) {
+        EXPECT_TRUE(whole == written());
+      } else {
+        EXPECT_TRUE(failure.path == sourceFile || failure.path == run.newProjectFile)
+            << failure.path;
+      }
+    }
   }
 }
 

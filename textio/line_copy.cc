@@ -189,7 +189,9 @@ struct StepSearch {
 
 // How a line longer than the read-ahead is copied, once gone through.
 // NoLine: there was none, only blanks to the end (or a read failed).
-enum class LongLine { Streamed, Gathered, Edited, NoLine, ReadFailed };
+// StartOver: it was written in part as it was gone through, and must be
+// gathered or edited after all.
+enum class LongLine { Streamed, Gathered, Edited, NoLine, ReadFailed, StartOver };
 
 // Places are where the copy stands in the text it goes through: the
 // read-ahead, or a line gathered whole, or a line longer than the
@@ -198,8 +200,12 @@ enum class LongLine { Streamed, Gathered, Edited, NoLine, ReadFailed };
 class LineCopy {
  public:
   LineCopy(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
-           const std::function<void(ByteString&)>& edit)
-      : from_(from), to_(to), edit_(edit), out_(kChannelBufferBytes, '\0') {
+           const std::function<void(ByteString&)>& edit, bool writeLongLinesAsFound)
+      : from_(from),
+        to_(to),
+        edit_(edit),
+        writeAsFound_(writeLongLinesAsFound),
+        out_(kChannelBufferBytes, '\0') {
     for (const LineMark& mark : marks) {
       if (mark.text.empty() || holdsLineEndByte(mark.text))
         editEveryLine_ = true;
@@ -216,8 +222,14 @@ class LineCopy {
     }
   }
 
+  // Whether the copy stopped at a long line it had written in part, and
+  // must be made again from the start with such lines read twice.
+  bool startsOver() const { return startOver_ && ok_; }
+
   LineCopyEnd run() {
     bool read = copyAll();
+    // What is left of a copy that is made again is not written.
+    if (startsOver()) return LineCopyEnd::Copied;
     // The channel keeps the last part in this buffer until it is closed.
     out_.resize(used_);
     ok_ = writeChannelBuffer(to_, std::move(out_)) && ok_;
@@ -228,7 +240,7 @@ class LineCopy {
  private:
   // False when a read failed before the end; stops at a failed write too.
   bool copyAll() {
-    while (ok_) {
+    while (ok_ && !startOver_) {
       const unsigned char* bytes = nullptr;
       std::size_t count = 0;
       ByteRead got = peekChannel(from_, &bytes, &count);
@@ -244,6 +256,7 @@ class LineCopy {
       if (more == ByteRead::Byte) continue;
       const LongLine line = copyLineAcrossReadAhead();
       if (line == LongLine::ReadFailed) return false;
+      startOver_ = line == LongLine::StartOver;
       if (line == LongLine::NoLine) return atEndOfChannel(from_) != 0;
     }
     return true;
@@ -296,10 +309,12 @@ class LineCopy {
   }
 
   // A line with no LF in a full read-ahead from its start is gone through
-  // in pieces, straight from the file, and then read again and written; it
-  // is gathered whole only for the edit, or when it ends the file without
-  // an LF, or cannot be cut into pieces. A read-ahead that is not full holds
-  // the last line, without an LF, which is gathered at once.
+  // in pieces, straight from the file, and written as it is gone through,
+  // or when the copy cannot be made again, read again and written. It is
+  // gathered whole only for the edit, or when it ends the file without an
+  // LF, or cannot be cut into pieces: a line written in part then has the
+  // copy start over. A read-ahead that is not full holds the last line,
+  // without an LF, which is gathered at once.
   LongLine copyLineAcrossReadAhead() {
     const unsigned char* bytes = nullptr;
     std::size_t count = 0;
@@ -309,8 +324,9 @@ class LineCopy {
         editEveryLine_ || !channelReadPosition(from_, &origin))
       return gatherLine(editEveryLine_);
     std::size_t length = 0;
-    const LongLine found = findInLongLine(origin, &length);
+    const LongLine found = goThroughLongLine(origin, &length);
     if (found == LongLine::ReadFailed) return found;
+    if (writeAsFound_) return found == LongLine::Streamed ? found : LongLine::StartOver;
     if (!moveChannelTo(from_, origin)) return LongLine::ReadFailed;
     if (found == LongLine::Streamed) return writeLongLine(length);
     return gatherLine(found == LongLine::Edited);
@@ -333,15 +349,18 @@ class LineCopy {
   }
 
   // Goes through the long line from `origin`, where the channel stands with
-  // a full read-ahead, piece by piece, and keeps its occurrences. Streamed,
-  // with *length the bytes before its LF, when none sends it to the edit;
-  // Edited when one does; Gathered when the line ends the file without an
-  // LF or cannot be cut into pieces.
-  LongLine findInLongLine(std::uint32_t origin, std::size_t* length) {
+  // a full read-ahead, piece by piece: Streamed, with *length the bytes
+  // before its LF, when no occurrence sends it to the edit; Edited when one
+  // does; Gathered when the line ends the file without an LF or cannot be
+  // cut into pieces. Written as it is gone through (and taken from the
+  // channel with its LF, when Streamed) when the copy can be made again;
+  // else only its occurrences are kept.
+  LongLine goThroughLongLine(std::uint32_t origin, std::size_t* length) {
     startLine();
     findingOnly_ = true;
+    copied_ = 0;
     LongLine found = LongLine::Gathered;
-    for (std::size_t base = 0; found == LongLine::Gathered;) {
+    for (std::size_t base = 0; found == LongLine::Gathered && ok_;) {
       const unsigned char* bytes = nullptr;
       std::size_t count = 0;
       const ByteRead got = peekChannel(from_, &bytes, &count);
@@ -355,21 +374,42 @@ class LineCopy {
       if (lineFeed != kNone) {
         scan(lineFeed);
         *length = base + lineFeed;
-        found = LongLine::Streamed;
-      } else {
-        // A short piece holds the rest of the file.
-        const std::size_t cut = count < kChannelBufferBytes ? 0 : cutPlace();
-        if (cut == 0) break;
-        scan(cut);
-        base += cut;
-        if (!moveChannelTo(from_, static_cast<std::uint32_t>(origin + base)))
-          found = LongLine::ReadFailed;
+        found = lineEdited_ ? LongLine::Edited : LongLine::Streamed;
+        if (found == LongLine::Streamed && writeAsFound_) {
+          writePiece(lineFeed);
+          // Pieces overlap past their cuts: no LF starts one.
+          write(lineFeed > 0 && text_[lineFeed - 1] == '\r' ? kLineEnd.substr(1) : kLineEnd);
+          takeFromChannel(from_, lineFeed + 1);
+        }
+        break;
       }
-      if (lineEdited_ && found != LongLine::ReadFailed) found = LongLine::Edited;
+      // A short piece holds the rest of the file.
+      const std::size_t cut = count < kChannelBufferBytes ? 0 : cutPlace();
+      if (cut == 0) break;
+      scan(cut);
+      if (lineEdited_) {
+        found = LongLine::Edited;
+        break;
+      }
+      if (writeAsFound_) {
+        writePiece(cut);
+        copied_ -= cut;  // where the copy stands in the next piece
+      }
+      base += cut;
+      if (!moveChannelTo(from_, static_cast<std::uint32_t>(origin + base)))
+        found = LongLine::ReadFailed;
     }
     findingOnly_ = false;
     base_ = 0;
     return found;
+  }
+
+  // Writes the piece of a long line in text_ up to `end`, with the
+  // occurrences found in it replaced; they are then forgotten.
+  void writePiece(std::size_t end) {
+    writeOccurrences(0, hitCount_, base_);
+    hitCount_ = 0;
+    if (copied_ < end) copyUpTo(end);
   }
 
   // Where the piece in text_ (of the read-ahead's size) may be cut, with
@@ -620,6 +660,10 @@ class LineCopy {
 
   const std::int32_t from_, to_;
   const std::function<void(ByteString&)>& edit_;
+  // Whether a long line is written as it is gone through, and whether one
+  // so written turned out to need the edit or to be gathered.
+  const bool writeAsFound_;
+  bool startOver_ = false;
   std::vector<Mark> marks_;
   std::size_t reach_ = 0;   // the farthest byte a mark's mask reads past its place
   std::size_t margin_ = 0;  // the bytes an occurrence is decided on with
@@ -651,8 +695,16 @@ class LineCopy {
 }  // namespace
 
 LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
-                      const std::function<void(ByteString& line)>& edit) {
-  return LineCopy(from, to, marks, edit).run();
+                      const std::function<void(ByteString& line)>& edit,
+                      const std::function<bool()>& emptyCopy) {
+  std::uint32_t start = 0;
+  const bool mayStartOver = emptyCopy && channelReadPosition(from, &start);
+  LineCopy once(from, to, marks, edit, mayStartOver);
+  const LineCopyEnd end = once.run();
+  if (!once.startsOver()) return end;
+  if (!emptyCopy()) return LineCopyEnd::WriteFailed;
+  if (!moveChannelTo(from, start)) return LineCopyEnd::ReadFailed;
+  return LineCopy(from, to, marks, edit, false).run();
 }
 
 }  // namespace hwsdup

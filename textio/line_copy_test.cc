@@ -11,6 +11,7 @@
 #include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
 #include "textio/channels.h"
+#include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
@@ -34,19 +35,28 @@ class LineCopyTest : public ::testing::Test {
     closeChannel(1);
   }
   // The copy of `source` with the marks, and whether copyLines said it
-  // worked.
+  // worked: by default as the tool makes it, with long lines written as they
+  // are gone through and the copy made again if one needs the edit.
   std::string copied(const std::string& source, const std::vector<LineMark>& marks,
-                     bool* ok = nullptr) {
+                     bool* ok = nullptr, bool mayStartOver = true) {
     folder.write("from", source);
     EXPECT_TRUE(openChannel(folder.file("from"), kRead, 1));
     EXPECT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
-    bool worked = copyLines(1, 2, marks, bracketLine) == LineCopyEnd::Copied;
+    startedOver = 0;
+    auto emptyCopy = [this] {
+      ++startedOver;
+      return closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
+    };
+    bool worked = copyLines(1, 2, marks, bracketLine,
+                            mayStartOver ? std::function<bool()>(emptyCopy) : nullptr) ==
+                  LineCopyEnd::Copied;
     worked = closeChannel(2) && worked;
     closeChannel(1);
     if (ok) *ok = worked;
     return folder.read("to");
   }
   ScratchFolder folder;
+  int startedOver = 0;  // by the last copied()
 };
 
 struct CopyCase {
@@ -168,8 +178,63 @@ TEST_F(LineCopyTest, LinesAndMarksAcrossTheReadAheadAsDescribed) {
       source += pieces[random() % (sizeof pieces / sizeof pieces[0])];
     }
     std::string expected = describedCopy(source, marks);
-    EXPECT_TRUE(expected == copied(source, marks)) << "round " << round;
+    for (bool mayStartOver : {true, false})
+      EXPECT_TRUE(expected == copied(source, marks, nullptr, mayStartOver))
+          << "round " << round << (mayStartOver ? "" : ", long lines read twice");
   }
+}
+
+// A long line is written as it is gone through; one that needs the edit
+// after part of it was written has the copy made again, onto `to` emptied,
+// from where the copy began.
+TEST_F(LineCopyTest, ALongLineThatNeedsTheEditStartsTheCopyOver) {
+  const std::size_t k = kChannelBufferBytes;
+  const std::vector<LineMark> marks = {{"ab", "X", 1, {}}};
+  const std::string head = "ab\r\n" + std::string(2 * k, 'y') + "ab\n";
+  struct StartOverCase {
+    const char* name;
+    std::string rest;
+    std::string copy;
+    int startedOver;
+  };
+  const StartOverCase cases[] = {
+      {"the mark once", "ab" + std::string(2 * k, 'y') + "\r\n",
+       "X" + std::string(2 * k, 'y') + "\r\n", 0},
+      {"the mark twice, far apart", "ab" + std::string(2 * k, 'y') + "ab\r\nab\r\n",
+       "<ab" + std::string(2 * k, 'y') + "ab>\r\nX\r\n", 1},
+      {"the file ends without an LF", std::string(2 * k, 'y') + "ab",
+       std::string(2 * k, 'y') + "X\r\n", 1},
+  };
+  for (const StartOverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool ok = false;
+    const std::string copy = copied(head + c.rest, marks, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(c.startedOver, startedOver);
+    const std::string expected = "X\r\n" + std::string(2 * k, 'y') + "X\r\n" + c.copy;
+    EXPECT_TRUE(expected == copy) << "a copy of " << copy.size() << " bytes for "
+                                  << expected.size();
+  }
+
+  // The copy begins where the reader stands, and `to` could not be emptied.
+  folder.write("from", "skipped\r\nab" + std::string(2 * k, 'y') + "ab\r\n");
+  ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+  ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+  ByteString skipped;
+  ASSERT_TRUE(readLine(1, &skipped));
+  bool emptied = false;
+  EXPECT_EQ(LineCopyEnd::Copied, copyLines(1, 2, marks, bracketLine, [&] {
+              emptied = closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
+              return emptied;
+            }));
+  EXPECT_TRUE(emptied);
+  EXPECT_TRUE(closeChannel(2));
+  closeChannel(1);
+  EXPECT_TRUE("<ab" + std::string(2 * k, 'y') + "ab>\r\n" == folder.read("to"));
+  ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+  ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+  EXPECT_EQ(LineCopyEnd::WriteFailed,
+            copyLines(1, 2, marks, bracketLine, [] { return false; }));
 }
 
 // Whichever read fails, the copy does not end as Copied without every line:
@@ -181,22 +246,27 @@ TEST_F(LineCopyTest, NoFailedReadEndsAsCopied) {
       {"a\r\nbc", "a\r\nXc\r\n"},
       {std::string(k - 10, 'a') + "\r\n" + std::string(100, 'b'),
        std::string(k - 10, 'a') + "\r\n" + std::string(100, 'X') + "\r\n"},
-      {std::string(3 * k, 'b') + "\n", std::string(3 * k, 'X') + "\r\n"},
+      {std::string(2 * k, 'b') + "\n", std::string(2 * k, 'X') + "\r\n"},
+      // The copy starts over at the line's last mark.
+      {"b\r\n" + std::string(2 * k + 1, 'b') + "\n",
+       "X\r\n<" + std::string(2 * k + 1, 'b') + ">\r\n"},
   };
-  const std::vector<LineMark> marks = {{"b", "X", 3 * k, {}}};
+  const std::vector<LineMark> marks = {{"b", "X", 2 * k, {}}};
   for (const CopyCase& c : cases) {
-    bool ok = false;
-    ASSERT_EQ(c.copy, copied(c.source, marks, &ok));
-    ASSERT_TRUE(ok);
-    for (long failAt = 1;; ++failAt) {
-      injectFault(FaultPlan{failAt, "readFile"});
-      const std::string copy = copied(c.source, marks, &ok);
-      const auto& calls = testing_support::countedCallsByName();
-      const long reads = calls.count("readFile") ? calls.at("readFile") : 0;
-      sys() = nativeSystemCalls();
-      if (failAt > reads) break;
-      if (ok) {
-        EXPECT_BYTES(c.copy, copy) << "read " << failAt << " of " << c.source.size() << " bytes";
+    for (bool mayStartOver : {true, false}) {
+      bool ok = false;
+      ASSERT_EQ(c.copy, copied(c.source, marks, &ok, mayStartOver));
+      ASSERT_TRUE(ok);
+      for (long failAt = 1;; ++failAt) {
+        injectFault(FaultPlan{failAt, "readFile"});
+        const std::string copy = copied(c.source, marks, &ok, mayStartOver);
+        const auto& calls = testing_support::countedCallsByName();
+        const long reads = calls.count("readFile") ? calls.at("readFile") : 0;
+        sys() = nativeSystemCalls();
+        if (failAt > reads) break;
+        if (ok) {
+          EXPECT_BYTES(c.copy, copy) << "read " << failAt << " of " << c.source.size() << " bytes";
+        }
       }
     }
   }
@@ -213,23 +283,41 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   closeChannel(2);
   closeChannel(1);
 
-  // Such a line is gone through in pieces and read again: each move, to
-  // the next piece or back to its start, fails in turn.
-  for (long failAt = 1;; ++failAt) {
-    ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
-    ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
-    injectFault(FaultPlan{failAt, "setFilePointer"});
-    const LineCopyEnd end = copyLines(1, 2, {{"b", "c", 9, {}}}, bracketLine);
-    const auto& calls = testing_support::countedCallsByName();
-    const long moves = calls.count("setFilePointer") ? calls.at("setFilePointer") : 0;
-    sys() = nativeSystemCalls();
-    closeChannel(2);
-    closeChannel(1);
-    if (failAt > moves) {
-      EXPECT_GE(failAt, 3) << "the line was not gone through in pieces";
-      break;
+  // Such a line is gone through in pieces, and read again or, when the
+  // copy can start over, written as it is gone through: each move, to the
+  // next piece, back to the line's start or back to the copy's start to
+  // make it again, fails in turn.
+  auto emptyCopy = [this] {
+    return closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
+  };
+  const struct {
+    const char* name;
+    std::vector<LineMark> marks;
+    bool mayStartOver;
+  } moveCases[] = {
+      {"read twice", {{"b", "c", 9, {}}}, false},
+      {"written as gone through", {{"b", "c", 9, {}}}, true},
+      {"started over", {{"a", "c", 2 * kChannelBufferBytes, {}}}, true},
+  };
+  for (const auto& c : moveCases) {
+    for (long failAt = 1;; ++failAt) {
+      ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
+      ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
+      injectFault(FaultPlan{failAt, "setFilePointer"});
+      const LineCopyEnd end =
+          copyLines(1, 2, c.marks, bracketLine,
+                    c.mayStartOver ? std::function<bool()>(emptyCopy) : nullptr);
+      const auto& calls = testing_support::countedCallsByName();
+      const long moves = calls.count("setFilePointer") ? calls.at("setFilePointer") : 0;
+      sys() = nativeSystemCalls();
+      closeChannel(2);
+      closeChannel(1);
+      if (failAt > moves) {
+        EXPECT_GE(failAt, 3) << c.name << ": the line was not gone through in pieces";
+        break;
+      }
+      EXPECT_EQ(LineCopyEnd::ReadFailed, end) << c.name << ", move " << failAt;
     }
-    EXPECT_EQ(LineCopyEnd::ReadFailed, end) << failAt;
   }
 
   // The write fails, when the copy is handed over or when it is closed.
