@@ -73,9 +73,7 @@ struct Mark {
   const MarkForms* forms;
   std::size_t firstAnchor;
   BytePair anchors;  // from firstAnchor
-  // How many of it are replaced in the open line, and where the next
-  // occurrence may start.
-  std::size_t replaced = 0;
+  // Where the next occurrence may start.
   std::size_t searchFrom = 0;
 };
 
@@ -550,6 +548,10 @@ class LineCopy {
   // lone LFs written as CR LF.
   template <std::size_t kMarks>
   void handleStops(std::size_t count) {
+    // Kept in locals, which no call can change.
+    Mark* const marks = marks_.data();
+    const std::string_view text = text_;
+    const std::size_t base = base_;
     for (std::size_t i = 0; i < count; ++i) {
       const StepStop& stop = stops_[i];
       StepMask found = 0;
@@ -560,27 +562,27 @@ class LineCopy {
         if (found & here) {
           const StepMask before = stop.lineFeeds & (here - 1);
           const std::size_t start =
-              before ? base_ + stop.at + highestSetBit(before) + 1 : stop.lineStart;
+              before ? base + stop.at + highestSetBit(before) + 1 : stop.lineStart;
+          const std::size_t at = stop.at + bit;
           for (std::size_t k = 0; k < kMarks; ++k)
-            if (stop.marks[k] & here) candidate(k, stop.at + bit, start);
+            if (stop.marks[k] & here) candidate(marks[k], k, text, at, base + at, start);
         }
         if (stop.alone & here) lineFeedAlone(stop.at + bit);
       }
     }
   }
 
-  // A place where mark k's anchors stand, in the line that starts at
-  // `line`: an occurrence when the mark is there, replaced unless the line
-  // goes to the edit.
-  HWSDUP_ALWAYS_INLINE void candidate(std::size_t k, std::size_t at, std::size_t line) {
-    Mark& mark = marks_[k];
-    const std::size_t place = base_ + at;
+  // A place `at` in `text` (`place` in all) where the anchors of mark k
+  // stand, in the line that starts at `line`: an occurrence when the mark is
+  // there, replaced unless the line goes to the edit.
+  HWSDUP_ALWAYS_INLINE void candidate(Mark& mark, std::size_t k, std::string_view text,
+                                      std::size_t at, std::size_t place, std::size_t line) {
     // Inside the last one of the mark.
     if (place < mark.searchFrom) return;
     if (line != openLine_) openLineAt(line);
-    if (lineEdited_ || !mark.occursIn(text_, at)) return;
+    if (lineEdited_ || !mark.occursIn(text, at)) return;
     // More than it may have, or one that overlaps the one before.
-    if (++mark.replaced > mark.mostPerLine || place < keptEnd_) return sendLineToTheEdit(at);
+    if (++replacedInLine_[k] > mark.mostPerLine || place < keptEnd_) return sendLineToTheEdit(at);
     mark.searchFrom = keptEnd_ = place + mark.text.size();
     if (hitCount_ == hits_.size()) hits_.resize(2 * hits_.size());
     hits_[hitCount_++] = {static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(k)};
@@ -593,7 +595,7 @@ class LineCopy {
     lineFirstHit_ = hitCount_;
     openLine_ = line;
     lineEdited_ = false;
-    for (Mark& mark : marks_) mark.replaced = 0;
+    for (std::size_t& replaced : replacedInLine_) replaced = 0;
   }
 
   // The open line goes to the edit, from its start to its line end. A long
@@ -676,6 +678,8 @@ class LineCopy {
   std::size_t openLine_ = kNone;
   bool lineEdited_ = false;
   std::size_t keptEnd_ = 0;
+  // How many of each mark are replaced in that line.
+  std::size_t replacedInLine_[kMostLineMarks] = {};
   // Whether a long line is gone through to find its occurrences only.
   bool findingOnly_ = false;
   // The occurrences found, of the lines gone through and then of the open
