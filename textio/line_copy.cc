@@ -358,6 +358,7 @@ class LineCopy {
     findingOnly_ = true;
     copied_ = 0;
     LongLine found = LongLine::Gathered;
+    bool returnBeforePiece = false;  // the byte before the piece in text_
     for (std::size_t base = 0; found == LongLine::Gathered && ok_;) {
       const unsigned char* bytes = nullptr;
       std::size_t count = 0;
@@ -375,8 +376,10 @@ class LineCopy {
         found = lineEdited_ ? LongLine::Edited : LongLine::Streamed;
         if (found == LongLine::Streamed && writeAsFound_) {
           writePiece(lineFeed);
-          // Pieces overlap past their cuts: no LF starts one.
-          write(lineFeed > 0 && text_[lineFeed - 1] == '\r' ? kLineEnd.substr(1) : kLineEnd);
+          // Without marks a piece is cut at its end, and the LF may start
+          // the next one.
+          const bool returnBefore = lineFeed > 0 ? text_[lineFeed - 1] == '\r' : returnBeforePiece;
+          write(returnBefore ? kLineEnd.substr(1) : kLineEnd);
           takeFromChannel(from_, lineFeed + 1);
         }
         break;
@@ -393,6 +396,7 @@ class LineCopy {
         writePiece(cut);
         copied_ -= cut;  // where the copy stands in the next piece
       }
+      returnBeforePiece = text_[cut - 1] == '\r';
       base += cut;
       if (!moveChannelTo(from_, static_cast<std::uint32_t>(origin + base)))
         found = LongLine::ReadFailed;

@@ -77,6 +77,9 @@ TEST_F(LineCopyTest, EveryLineEndsWithCrLfAndKeepsItsBytes) {
       {"a\r\n \t ", "a\r\n"},  // blanks after the last line are no line
       {"a\r\n \tb", "a\r\n \tb\r\n"},
       {literal("  x,\0y \"q\r\n"), literal("  x,\0y \"q\r\n")},
+      // A CR that ends the read-ahead, its LF after it.
+      {std::string(kChannelBufferBytes - 1, 'a') + "\r\nb\r\n",
+       std::string(kChannelBufferBytes - 1, 'a') + "\r\nb\r\n"},
   };
   for (const CopyCase& c : cases)
     EXPECT_BYTES(c.copy, copied(c.source, {})) << testing_support::hexBytes(c.source);
