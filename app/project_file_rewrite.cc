@@ -272,7 +272,7 @@ bool rewriteProjectFile(Failure* failure) {
   }
   bool written = openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
   // The copy is made again onto the file emptied, should a long line have
-  // to be edited after part of it was written.
+  // to be held whole after part of it was written.
   auto emptyNewFile = [] {
     return closeChannel(kNewFileChannel) &&
            openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);

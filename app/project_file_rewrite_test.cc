@@ -414,6 +414,8 @@ TEST_F(RewriteTest, EveryFailureAsTheCopyStartsOverIsReported) {
   ASSERT_TRUE(rewrite());
   const long calls = testing_support::countedCalls();
   const long writes = testing_support::countedCallsByName().at("writeFile");
+  // The source, the new file, and the new file again.
+  EXPECT_EQ(3, testing_support::countedCallsByName().at("createFile"));
   sys() = nativeSystemCalls();
   expectWrittenAsFieldByField();
   const std::string whole = written();
@@ -436,6 +438,7 @@ TEST_F(RewriteTest, EveryFailureAsTheCopyStartsOverIsReported) {
       sys() = nativeSystemCalls();
       if (ok) {
         EXPECT_TRUE(whole == written());
+        EXPECT_TRUE(failure.path.empty()) << failure.path;
       } else {
         EXPECT_TRUE(failure.path == sourceFile || failure.path == run.newProjectFile)
             << failure.path;

@@ -187,7 +187,7 @@ struct StepSearch {
 
 // How a line longer than the read-ahead is copied, once gone through.
 // NoLine: there was none, only blanks to the end (or a read failed).
-// StartOver: it was written in part as it was gone through, and must be
+// StartOver: part of it was written as it was gone through, and it must be
 // gathered or edited after all.
 enum class LongLine { Streamed, Gathered, Edited, NoLine, ReadFailed, StartOver };
 
@@ -311,7 +311,7 @@ class LineCopy {
   // or when the copy cannot be made again, read again and written. It is
   // gathered whole only for the edit, or when it ends the file without an
   // LF, or cannot be cut into pieces: a line written in part then has the
-  // copy start over. A read-ahead that is not full holds the last line,
+  // copy start over, and one not yet written is read again. A read-ahead that is not full holds the last line,
   // without an LF, which is gathered at once.
   LongLine copyLineAcrossReadAhead() {
     const unsigned char* bytes = nullptr;
@@ -322,9 +322,12 @@ class LineCopy {
         editEveryLine_ || !channelReadPosition(from_, &origin))
       return gatherLine(editEveryLine_);
     std::size_t length = 0;
-    const LongLine found = goThroughLongLine(origin, &length);
-    if (found == LongLine::ReadFailed) return found;
-    if (writeAsFound_) return found == LongLine::Streamed ? found : LongLine::StartOver;
+    bool written = false;
+    const LongLine found = goThroughLongLine(origin, &length, &written);
+    if (found == LongLine::ReadFailed || (writeAsFound_ && found == LongLine::Streamed))
+      return found;
+    if (written) return LongLine::StartOver;
+    // Nothing of it is written yet: it is read again from its start.
     if (!moveChannelTo(from_, origin)) return LongLine::ReadFailed;
     if (found == LongLine::Streamed) return writeLongLine(length);
     return gatherLine(found == LongLine::Edited);
@@ -351,9 +354,10 @@ class LineCopy {
   // before its LF, when no occurrence sends it to the edit; Edited when one
   // does; Gathered when the line ends the file without an LF or cannot be
   // cut into pieces. Written as it is gone through (and taken from the
-  // channel with its LF, when Streamed) when the copy can be made again;
-  // else only its occurrences are kept.
-  LongLine goThroughLongLine(std::uint32_t origin, std::size_t* length) {
+  // channel with its LF, when Streamed) when the copy can be made again,
+  // with *written telling whether any of it was; else only its occurrences
+  // are kept.
+  LongLine goThroughLongLine(std::uint32_t origin, std::size_t* length, bool* written) {
     startLine();
     findingOnly_ = true;
     copied_ = 0;
@@ -395,6 +399,7 @@ class LineCopy {
       if (writeAsFound_) {
         writePiece(cut);
         copied_ -= cut;  // where the copy stands in the next piece
+        *written = true;
       }
       returnBeforePiece = text_[cut - 1] == '\r';
       base += cut;
@@ -707,9 +712,14 @@ LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<Line
                       const std::function<bool()>& emptyCopy) {
   std::uint32_t start = 0;
   const bool mayStartOver = emptyCopy && channelReadPosition(from, &start);
-  LineCopy once(from, to, marks, edit, mayStartOver);
-  const LineCopyEnd end = once.run();
-  if (!once.startsOver()) return end;
+  bool startsOver = false;
+  LineCopyEnd end = LineCopyEnd::Copied;
+  {
+    LineCopy once(from, to, marks, edit, mayStartOver);
+    end = once.run();
+    startsOver = once.startsOver();
+  }
+  if (!startsOver) return end;
   if (!emptyCopy()) return LineCopyEnd::WriteFailed;
   if (!moveChannelTo(from, start)) return LineCopyEnd::ReadFailed;
   return LineCopy(from, to, marks, edit, false).run();

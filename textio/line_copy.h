@@ -67,12 +67,13 @@ enum class LineCopyEnd { Copied, ReadFailed, WriteFailed };
 // mark is empty or holds a CR or an LF) is handed to `edit` whole, without
 // its line end, and written as `edit` leaves it.
 // A line with no LF in a full read-ahead from its start is held whole only
-// for the edit, when `from` was opened only to read. With `emptyCopy`, it
-// is written as it is gone through; when it turns out to need the edit
-// after all, `emptyCopy` is called to empty `to` back to where the copy
-// began (false when it could not), and the copy is made again from there,
-// as without `emptyCopy`: such lines are then read twice, once to find
-// their occurrences, once to write them.
+// for the edit, or when it ends the file without an LF or cannot be cut
+// into pieces, when `from` was opened only to read. With `emptyCopy`, it is
+// written as it is gone through; when it turns out to be held whole after
+// part of it was written, `emptyCopy` is called to empty `to` back to where
+// the copy began (false when it could not), and the copy is made again from
+// there, as without `emptyCopy`: such lines are then read twice, once to
+// find their occurrences, once to write them.
 // At most four marks that are not empty.
 LineCopyEnd copyLines(std::int32_t from, std::int32_t to, const std::vector<LineMark>& marks,
                       const std::function<void(ByteString& line)>& edit,

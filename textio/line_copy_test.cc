@@ -205,6 +205,9 @@ TEST_F(LineCopyTest, ALongLineThatNeedsTheEditStartsTheCopyOver) {
        "X" + std::string(2 * k, 'y') + "\r\n", 0},
       {"the mark twice, far apart", "ab" + std::string(2 * k, 'y') + "ab\r\nab\r\n",
        "<ab" + std::string(2 * k, 'y') + "ab>\r\nX\r\n", 1},
+      // Nothing of the line is written before its second mark.
+      {"the mark twice in its first piece", "abab" + std::string(2 * k, 'y') + "\r\nab\r\n",
+       "<abab" + std::string(2 * k, 'y') + ">\r\nX\r\n", 0},
       {"the file ends without an LF", std::string(2 * k, 'y') + "ab",
        std::string(2 * k, 'y') + "X\r\n", 1},
   };
@@ -249,12 +252,12 @@ TEST_F(LineCopyTest, NoFailedReadEndsAsCopied) {
       {"a\r\nbc", "a\r\nXc\r\n"},
       {std::string(k - 10, 'a') + "\r\n" + std::string(100, 'b'),
        std::string(k - 10, 'a') + "\r\n" + std::string(100, 'X') + "\r\n"},
-      {std::string(2 * k, 'b') + "\n", std::string(2 * k, 'X') + "\r\n"},
-      // The copy starts over at the line's last mark.
-      {"b\r\n" + std::string(2 * k + 1, 'b') + "\n",
-       "X\r\n<" + std::string(2 * k + 1, 'b') + ">\r\n"},
+      {std::string(3 * k, 'b') + "\n", std::string(3 * k, 'X') + "\r\n"},
+      // The copy starts over at the line's second q.
+      {"b\r\nq" + std::string(k + 10, 'b') + "q\n",
+       "X\r\n<q" + std::string(k + 10, 'b') + "q>\r\n"},
   };
-  const std::vector<LineMark> marks = {{"b", "X", 2 * k, {}}};
+  const std::vector<LineMark> marks = {{"b", "X", 3 * k, {}}, {"q", "Y", 1, {}}};
   for (const CopyCase& c : cases) {
     for (bool mayStartOver : {true, false}) {
       bool ok = false;
