@@ -213,6 +213,7 @@ class LineCopy {
     // With every line edited, only the line ends are searched.
     if (editEveryLine_) marks_.clear();
     for (const Mark& mark : marks_) {
+      shortReplacements_ = shortReplacements_ && mark.shortReplacement;
       reach_ = std::max(reach_, mark.firstAnchor + mark.anchors.distance());
       // An occurrence is decided on with its bytes and the two after it
       // in the text.
@@ -630,12 +631,36 @@ class LineCopy {
 
   // Writes text_ from where the copy stands up to each of the occurrences
   // hits_[first, last), at their places less `shift`, and their
-  // replacements. Most stretches between two occurrences, and most
-  // replacements, are written 64 bytes at a time (the bytes past them are
-  // written over next), without tests of their size. Where the copy stands
-  // is kept in locals: a write into out_ might change any member, as far as
-  // the compiler knows, and would have them read again.
+  // replacements, up to kHitsWrittenAtOnce at a time.
   void writeOccurrences(std::size_t first, std::size_t last, std::size_t shift) {
+    while (first < last) {
+      const std::size_t end = std::min(last, first + kHitsWrittenAtOnce);
+      if (roomForAll(first, end, shift))
+        writeOccurrencesIn<true>(first, end, shift);
+      else
+        writeOccurrencesIn<false>(first, end, shift);
+      first = end;
+    }
+  }
+
+  // Whether every copy of 64 bytes that writing hits_[first, last) makes
+  // reads inside text_ and writes inside out_: each occurrence starts by the
+  // last one, and each writes its stretch, a replacement of up to 64 bytes
+  // and at most 64 bytes past them, which the next writes over.
+  bool roomForAll(std::size_t first, std::size_t last, std::size_t shift) const {
+    const std::size_t lastAt = hits_[last - 1].at - shift;
+    return shortReplacements_ && text_.size() >= 64 && lastAt <= text_.size() - 64 &&
+           lastAt - copied_ + 64 * (last - first + 1) <= kChannelBufferBytes - used_;
+  }
+
+  // Most stretches between two occurrences, and most replacements, are
+  // written 64 bytes at a time (the bytes past them are written over next),
+  // without tests of their size; with kRoomForAll, without tests of the
+  // room either. Where the copy stands is kept in locals: a write into out_
+  // might change any member, as far as the compiler knows, and would have
+  // them read again.
+  template <bool kRoomForAll>
+  void writeOccurrencesIn(std::size_t first, std::size_t last, std::size_t shift) {
     const char* const text = text_.data();
     const std::size_t size = text_.size();
     char* const out = &out_[0];
@@ -644,8 +669,9 @@ class LineCopy {
       const std::size_t at = hits_[i].at - shift;
       const Mark& mark = marks_[hits_[i].mark];
       const std::size_t replaced = mark.text.size(), replacement = mark.replacement.size();
-      if (at - copied <= 64 && mark.shortReplacement && size - copied >= 64 &&
-          kChannelBufferBytes - used >= 128) {
+      if (at - copied <= 64 &&
+          (kRoomForAll || (mark.shortReplacement && size - copied >= 64 &&
+                           kChannelBufferBytes - used >= 128))) {
         copy64(out + used, text + copied);
         used += at - copied;
         copy64(out + used, mark.replacement64);
@@ -679,6 +705,7 @@ class LineCopy {
   std::size_t reach_ = 0;   // the farthest byte a mark's mask reads past its place
   std::size_t margin_ = 0;  // the bytes an occurrence is decided on with
   bool editEveryLine_ = false;  // a mark is empty or holds a line end
+  bool shortReplacements_ = true;  // no replacement is longer than 64 bytes
   std::string_view text_;   // the read-ahead, line_, or a piece of a long line
   std::size_t base_ = 0;    // the place of text_'s first byte
   std::size_t copied_ = 0;  // how much of text_ is written or replaced

@@ -98,6 +98,8 @@ TEST_F(LineCopyTest, MarksAreReplacedUpToTheirCountAndOtherLinesEdited) {
       {"abcd", "XYY\r\n"},
       {"abab\n", "<abab>\r\n"},
       {"cdddcd\r\n", "YYddYY\r\n"},
+      // Marks in the last 64 bytes of a file of more: no copy reads past it.
+      {std::string(70, '-') + "ab\r\ncd\r\n", std::string(70, '-') + "X\r\nYY\r\n"},
   };
   for (const CopyCase& c : cases)
     EXPECT_BYTES(c.copy, copied(c.source, marks)) << testing_support::hexBytes(c.source);
