@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "textio/channels.h"
 #include "textio/line_copy.h"
+#include "textio/line_copy_template.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
@@ -277,8 +278,11 @@ bool rewriteProjectFile(Failure* failure) {
     return closeChannel(kNewFileChannel) &&
            openChannel(run.newProjectFile, kCreateWrite, kNewFileChannel);
   };
-  LineCopyEnd copy = written ? copyLines(kSourceChannel, kNewFileChannel,
-                                         referenceMarks(renaming), editByField, emptyNewFile)
+  // The folder's forms are checked at each place the copy stops at; made
+  // for them, the copy calls the check directly.
+  LineCopyEnd copy = written ? copyLinesWith<FolderForms>(kSourceChannel, kNewFileChannel,
+                                                          referenceMarks(renaming), editByField,
+                                                          emptyNewFile)
                              : LineCopyEnd::WriteFailed;
   // A read that failed before the end leaves the new file short.
   bool readToEnd = copy != LineCopyEnd::ReadFailed;
