@@ -320,8 +320,9 @@ class LineCopy {
   // or when the copy cannot be made again, read again and written. It is
   // gathered whole only for the edit, or when it ends the file without an
   // LF, or cannot be cut into pieces: a line written in part then has the
-  // copy start over, and one not yet written is read again. A read-ahead that is not full holds the last line,
-  // without an LF, which is gathered at once.
+  // copy start over, and one not yet written is read again. A read-ahead
+  // that is not full holds the last line, without an LF, which is gathered
+  // at once.
   LongLine copyLineAcrossReadAhead() {
     const unsigned char* bytes = nullptr;
     std::size_t count = 0;
@@ -391,8 +392,7 @@ class LineCopy {
           writePiece(lineFeed);
           // Without marks a piece is cut at its end, and the LF may start
           // the next one.
-          const bool returnBefore = lineFeed > 0 ? text_[lineFeed - 1] == '\r' : returnBeforePiece;
-          write(returnBefore ? kLineEnd.substr(1) : kLineEnd);
+          writeLineFeedAfter(lineFeed > 0 ? text_[lineFeed - 1] == '\r' : returnBeforePiece);
           takeFromChannel(from_, lineFeed + 1);
         }
         break;
@@ -471,8 +471,14 @@ class LineCopy {
       takeFromChannel(from_, take);
     }
     hitCount_ = 0;
-    write(returnBeforeLineFeed ? kLineEnd.substr(1) : kLineEnd);
+    writeLineFeedAfter(returnBeforeLineFeed);
     return LongLine::Streamed;
+  }
+
+  // A long line's end, its bytes written up to its LF: the CR before the
+  // LF, when there is one, was written with them.
+  void writeLineFeedAfter(bool returnWritten) {
+    write(returnWritten ? kLineEnd.substr(1) : kLineEnd);
   }
 
   void startText(std::string_view text) {

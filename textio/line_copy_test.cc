@@ -43,20 +43,26 @@ class LineCopyTest : public ::testing::Test {
     EXPECT_TRUE(openChannel(folder.file("from"), kRead, 1));
     EXPECT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
     startedOver = 0;
-    auto emptyCopy = [this] {
-      ++startedOver;
-      return closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
-    };
-    bool worked = copyLines(1, 2, marks, bracketLine,
-                            mayStartOver ? std::function<bool()>(emptyCopy) : nullptr) ==
+    bool worked = copyLines(1, 2, marks, bracketLine, emptyCopy(mayStartOver)) ==
                   LineCopyEnd::Copied;
     worked = closeChannel(2) && worked;
     closeChannel(1);
     if (ok) *ok = worked;
     return folder.read("to");
   }
+  // Empties "to" on channel 2 for a copy made again, counting in
+  // startedOver; none when the copy may not start over.
+  std::function<bool()> emptyCopy(bool mayStartOver = true) {
+    if (!mayStartOver) return nullptr;
+    return [this] {
+      ++startedOver;
+      emptied = closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
+      return emptied;
+    };
+  }
   ScratchFolder folder;
-  int startedOver = 0;  // by the last copied()
+  int startedOver = 0;
+  bool emptied = false;  // by the last emptyCopy
 };
 
 struct CopyCase {
@@ -230,12 +236,11 @@ TEST_F(LineCopyTest, ALongLineThatNeedsTheEditStartsTheCopyOver) {
   ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
   ByteString skipped;
   ASSERT_TRUE(readLine(1, &skipped));
-  bool emptied = false;
-  EXPECT_EQ(LineCopyEnd::Copied, copyLines(1, 2, marks, bracketLine, [&] {
-              emptied = closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
-              return emptied;
-            }));
+  startedOver = 0;
+  emptied = false;
+  EXPECT_EQ(LineCopyEnd::Copied, copyLines(1, 2, marks, bracketLine, emptyCopy()));
   EXPECT_TRUE(emptied);
+  EXPECT_EQ(1, startedOver);
   EXPECT_TRUE(closeChannel(2));
   closeChannel(1);
   EXPECT_TRUE("<ab" + std::string(2 * k, 'y') + "ab>\r\n" == folder.read("to"));
@@ -295,9 +300,6 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
   // copy can start over, written as it is gone through: each move, to the
   // next piece, back to the line's start or back to the copy's start to
   // make it again, fails in turn.
-  auto emptyCopy = [this] {
-    return closeChannel(2) && openChannel(folder.file("to"), kCreateWrite, 2);
-  };
   const struct {
     const char* name;
     std::vector<LineMark> marks;
@@ -313,8 +315,7 @@ TEST_F(LineCopyTest, FailedReadsAndWritesAreReported) {
       ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
       injectFault(FaultPlan{failAt, "setFilePointer"});
       const LineCopyEnd end =
-          copyLines(1, 2, c.marks, bracketLine,
-                    c.mayStartOver ? std::function<bool()>(emptyCopy) : nullptr);
+          copyLines(1, 2, c.marks, bracketLine, emptyCopy(c.mayStartOver));
       const auto& calls = testing_support::countedCallsByName();
       const long moves = calls.count("setFilePointer") ? calls.at("setFilePointer") : 0;
       sys() = nativeSystemCalls();
