@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/code_page.h"
 
 namespace hwsdup {
 namespace {
@@ -11,7 +11,7 @@ char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 // The text with each character upper-cased as the system folds names.
 ByteString folded(ByteString text) {
-  if (!text.empty()) sys().foldCase(&text[0], text.size());
+  if (!text.empty()) codePage().fold(&text[0], text.size());
   return text;
 }
 
@@ -115,7 +115,7 @@ bool windowsCanHoldName(const ByteString& name) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 0x20 || std::strchr("\\/:*?<>|\"", c)) return false;
     // A lead byte whose second byte is missing is no whole character.
-    if (sys().isLeadByte(c)) return false;
+    if (codePage().isLeadByte(c)) return false;
   }
   if (characterEnd(name, last) - last == 2) return true;
   return name[last] != ' ' && name[last] != '.';

@@ -44,7 +44,7 @@ ByteString withoutSurroundingQuotes(const ByteString& answer);
 ByteString workspacePathOfAnswer(const ByteString& answer);
 
 // Equal as Windows compares names (NTFS, FAT): each character upper-cased
-// as the system folds it (the call table's foldCase: ASCII, full-width
+// as the system folds it (platform/code_page.h: ASCII, full-width
 // Latin, Greek and Cyrillic letters, on Windows every letter that
 // CharUpperBuffW knows), then byte for byte. So "Motor" and "motor" are one
 // name, and so are full-width a and A (0x82 0x81, 0x82 0x60); a second

@@ -1,14 +1,15 @@
 // Writing the new project's project file: the source project file with the
 // quoted project name and the project folder replaced, line by line.
+//
+// Reads no run state: the dialogue hands it the source project file, the
+// new one (newProjectFile, as the checks before writing derived it) and
+// what to replace (renamingOf the source entry, newName and newFolder).
 #ifndef HWSDUP_APP_PROJECT_FILE_REWRITE_H
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
-
-#include <vector>
 
 #include "app/folder_pattern.h"
 #include "app/phase_failure.h"
 #include "app/run_state.h"
-#include "textio/line_copy.h"
 
 namespace hwsdup {
 
@@ -35,8 +36,8 @@ struct ProjectRenaming {
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder);
 
-// Every occurrence of `folder` in the field, in any letter case, that is
-// whole characters and ends at a path boundary (a separator, a double
+// Every occurrence of `folder` in the field, in any letter case and with
+// either separator, that is whole characters and ends at a path boundary (a separator, a double
 // quote or the ^" that stands for one, a blank, a comma, a semicolon or the
 // end of the field) becomes `newFolder`, as Windows would take it for the
 // folder. The search goes on past each replacement, so a new folder that
@@ -47,16 +48,13 @@ void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
 // One field with the quoted name replaced once and the folder everywhere.
 void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
-// The marks with which the rewrite copies the lines (textio/line_copy.h):
-// references that stand apart are replaced where they stand, in the whole
-// line at once; a line they do not suit goes to the edit, which applies
-// replaceProjectReferences field by field. Both write the same.
-std::vector<LineMark> referenceMarks(const ProjectRenaming& renaming);
-
-// Writes newProjectFile (as the checks before writing derived it), on the
-// medium. On failure `failure` names the source project file when it could
-// not be read, or the new one when it could not be written, and why.
-bool rewriteProjectFile(Failure* failure);
+// Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
+// applied to each of its fields (as the field reader cuts them), ended with
+// CR LF, and puts it on the medium. Only one line is held at a time. On
+// failure `failure` names the source when it could not be read to its end,
+// or the new file when it could not be written, and why.
+bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
+                        const ProjectRenaming& renaming, Failure* failure);
 
 }  // namespace hwsdup
 

@@ -177,79 +177,61 @@ TEST(ReplaceFolderEverywhere, OnlyOnWholeCharacters) {
   EXPECT_BYTES("D:\\new\\a.c d:\\\x82\x61\\b.c", field);
 }
 
-// Both ways of replacing the references, on the same lines: where they
-// stand in the whole line (the rewrite's marks, as copyLines applies them),
-// and field by field. Each line is either replaced where it stands or
-// handed to the edit, as the case says; both give the bytes it expects.
-struct TwoPathCase {
+// Whole lines of a project file, each field edited: the name once per
+// field, the folder wherever a path of it ends, in any letter case, and
+// never inside a double-byte character or across a field's edge.
+struct LineCase {
   const char* name;
   std::string line;
   std::string written;
-  bool edited;  // handed to the field-by-field edit
 };
 
-TEST(ReplacementPaths, WhereTheyStandAndFieldByFieldWriteTheSame) {
+TEST(ReplaceProjectReferences, InEachFieldOfALine) {
   setWorkedExample();
   const std::string from = "D:\\Projects\\ws01\\motor", to = "D:\\Projects\\ws01\\drive";
   // "mo-ta" in katakana (0x83 0x82 0x81 0x5B 0x83 0x5E), and the kanji
   // "hyou" (0x95 0x5C), whose second byte is a backslash.
   const std::string katakana = "\x83\x82\x81\x5b\x83\x5e", hyou = "\x95\x5c";
   const std::string nul(1, '\0');
-  const TwoPathCase cases[] = {
-      {"a path", "\"" + from + "\\src\\main.c\"", "\"" + to + "\\src\\main.c\"", false},
+  const LineCase cases[] = {
+      {"a path", "\"" + from + "\\src\\main.c\"", "\"" + to + "\\src\\main.c\""},
       {"double-byte text before", "\"" + katakana + "\" \"" + from + "\\a.c\", " + hyou + from,
-       "\"" + katakana + "\" \"" + to + "\\a.c\", " + hyou + to, false},
+       "\"" + katakana + "\" \"" + to + "\\a.c\", " + hyou + to},
       // After a lead byte the folder's first byte is a second byte.
       {"inside a character", "\"\x95" + from + "\", \x95\x95" + from,
-       "\"\x95" + from + "\", \x95\x95" + to, false},
-      {"a lead byte before a comma", "\x95," + from + ",\x95", "\x95," + to + ",\x95", false},
+       "\"\x95" + from + "\", \x95\x95" + to},
+      {"a lead byte before a comma", "\x95," + from + ",\x95", "\x95," + to + ",\x95"},
       {"the ^\" of an option string",
        "\"-include=^\"" + from + "^\" -x=" + from + "^a -y=" + from + "^\"\"",
-       "\"-include=^\"" + to + "^\" -x=" + from + "^a -y=" + to + "^\"\"", false},
+       "\"-include=^\"" + to + "^\" -x=" + from + "^a -y=" + to + "^\"\""},
       {"at a field's edges", from + "," + from + nul + from + ", " + from + "_",
-       to + "," + to + nul + to + ", " + from + "_", false},
+       to + "," + to + nul + to + ", " + from + "_"},
       {"many in one line", "\"^\"" + from + "\\a.c^\",^\"" + from + "\\b.c^\",^\"" + from + "\"",
-       "\"^\"" + to + "\\a.c^\",^\"" + to + "\\b.c^\",^\"" + to + "\"", false},
-      {"the name and a folder", "\"motor\" \"" + from + "\"", "\"drive\" \"" + to + "\"", false},
+       "\"^\"" + to + "\\a.c^\",^\"" + to + "\\b.c^\",^\"" + to + "\""},
+      {"the name and a folder", "\"motor\" \"" + from + "\"", "\"drive\" \"" + to + "\""},
       {"the name twice", "\"motor\" \"motor\", \"" + from + "\" \"motor\"",
-       "\"drive\" \"motor\", \"" + to + "\" \"drive\"", true},
-      {"a longer name", "\"" + from + "_lib\" " + from + "2", "\"" + from + "_lib\" " + from + "2",
-       false},
+       "\"drive\" \"motor\", \"" + to + "\" \"drive\""},
+      {"a longer name", "\"" + from + "_lib\" " + from + "2", "\"" + from + "_lib\" " + from + "2"},
       // Another letter case: a lower-case drive letter, all capitals, and
       // after Japanese text; the quoted name keeps its case rule.
       {"other letter case", "\"d:\\projects\\ws01\\motor\\inc\" " + katakana +
            "D:\\PROJECTS\\WS01\\MOTOR\\Debug\\motor.abs, \"MOTOR\"",
-       "\"" + to + "\\inc\" " + katakana + to + "\\Debug\\motor.abs, \"MOTOR\"", false},
+       "\"" + to + "\\inc\" " + katakana + to + "\\Debug\\motor.abs, \"MOTOR\""},
       {"other case inside a character", "\x95" "d:\\projects\\ws01\\motor",
-       "\x95" "d:\\projects\\ws01\\motor", false},
+       "\x95" "d:\\projects\\ws01\\motor"},
       {"other case at a field's edge", "d:\\PROJECTS\\ws01\\Motor,D:\\projects\\WS01\\motor_",
-       to + ",D:\\projects\\WS01\\motor_", false},
+       to + ",D:\\projects\\WS01\\motor_"},
+      // Windows takes "/" for "\\" too, as another tool may write it.
+      {"forward slashes", "\"D:/Projects/ws01/motor/a.c\" d:\\projects/WS01\\Motor/b.c",
+       "\"" + to + "/a.c\" " + to + "/b.c"},
   };
-  ScratchFolder folder;
-  const ProjectRenaming renaming = workedRenaming();
-  const std::vector<LineMark> marks = referenceMarks(renaming);
-  for (const TwoPathCase& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     ByteString byField = c.line;
     editLineFieldsInPlace(byField, [](ByteString& field) {
       replaceProjectReferences(field, workedRenaming());
     });
     EXPECT_BYTES(c.written, byField);
-
-    folder.write("from", c.line + "\r\n");
-    ASSERT_TRUE(openChannel(folder.file("from"), kRead, 1));
-    ASSERT_TRUE(openChannel(folder.file("to"), kCreateWrite, 2));
-    bool edited = false;
-    EXPECT_EQ(LineCopyEnd::Copied, copyLines(1, 2, marks, [&](ByteString& line) {
-                edited = true;
-                editLineFieldsInPlace(line, [](ByteString& field) {
-                  replaceProjectReferences(field, workedRenaming());
-                });
-              }));
-    EXPECT_TRUE(closeChannel(2));
-    closeChannel(1);
-    EXPECT_BYTES(c.written + "\r\n", folder.read("to"));
-    EXPECT_EQ(c.edited, edited);
   }
 }
 
@@ -275,21 +257,26 @@ class RewriteTest : public ::testing::Test {
   // writes it.
   bool rewrite() {
     if (!deriveNewProjectFile(sourceEntry(), run.newFolder, &run.newProjectFile)) return false;
-    return rewriteProjectFile(&failure);
+    return rewriteProjectFile(sourceEntry().projectFile, run.newProjectFile,
+                              renamingOf(sourceEntry(), run.newName, run.newFolder), &failure);
   }
-  // The new file is what editing each line of the source field by field
-  // writes.
-  void expectWrittenAsFieldByField() {
-    std::string expected;
-    ByteString line;
-    ASSERT_TRUE(openChannel(folder.file(std::string("motor") + kSeparator + "motor.hwp"), kRead, 3));
+  // The new file is the source cut at each LF (a CR before it dropped),
+  // each line's fields edited, each line ended with CR LF. A last line of
+  // blanks without a line end is no line.
+  void expectEachLineEdited(const std::string& text) {
     const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
-    while (readLine(3, &line)) {
+    std::string expected;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      const bool lastWithoutEnd = end == std::string::npos;
+      if (lastWithoutEnd) end = text.size();
+      ByteString line = text.substr(start, end - start);
+      if (!lastWithoutEnd && !line.empty() && line.back() == '\r') line.pop_back();
+      start = end + 1;
+      if (lastWithoutEnd && line.find_first_not_of(" \t") == std::string::npos) break;
       editLineFieldsInPlace(line, [&](ByteString& field) { replaceProjectReferences(field, renaming); });
       expected += line + "\r\n";
-      if (atEndOfChannel(3) != 0) break;
     }
-    closeChannel(3);
     const std::string got = written();
     std::size_t differs = 0;
     while (differs < got.size() && differs < expected.size() && got[differs] == expected[differs])
@@ -318,11 +305,9 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
   EXPECT_EQ(to + kSeparator + "motor.hwp", run.newProjectFile);
 }
 
-// Most references are replaced where they stand; a line with the quoted
-// name twice, a folder after a double-byte character, or a reference that a
-// field's edge could cut, is edited field by field. Both give what the
-// field rule gives.
-TEST_F(RewriteTest, ReferencesWhereTheyStandAndFieldByFieldAgree) {
+// The name twice in a line, a folder after a double-byte character, and
+// references on a field's edges, as the field rule gives them.
+TEST_F(RewriteTest, EachFieldOfEachLineIsEdited) {
   const std::string from = folder.file("motor"), to = folder.file("drive");
   source("\"motor\" \"motor\", \"motor\"\r\n" + from + ";" + from + "x;" + from + "\r\n" +
          "\x95\x5c " + from + ", " + from + "\r\n" + from + std::string("\0", 1) + from + "_\r\n");
@@ -345,9 +330,9 @@ TEST_F(RewriteTest, ReferencesWhereTheyStandAndFieldByFieldAgree) {
 
 // A file of several read-aheads, a line longer than one among its lines, of
 // references in any letter case, the name, Japanese text, field edges and
-// both line ends, so that references fall on every edge of the copy's
-// steps: the rewrite writes what editing each line field by field writes.
-TEST_F(RewriteTest, AcrossTheReadAheadAsFieldByField) {
+// both line ends, so that lines and references fall on every edge of the
+// read-ahead.
+TEST_F(RewriteTest, LinesAcrossTheReadAhead) {
   std::string from = folder.file("motor"), capitals = from;
   for (char& c : capitals)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -363,13 +348,12 @@ TEST_F(RewriteTest, AcrossTheReadAheadAsFieldByField) {
   }
   source(text);
   ASSERT_TRUE(rewrite());
-  expectWrittenAsFieldByField();
+  expectEachLineEdited(text);
 }
 
-// A line longer than the read-ahead is gone through in pieces and then read
-// again: a reference or a line end on a piece's edge, or a folder after a
-// lead byte where a piece could be cut, comes out as field by field.
-TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheirPieces) {
+// Lines longer than the read-ahead, with a reference, a line end or a
+// folder after a lead byte just where the read-ahead ends.
+TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheReadAhead) {
   const std::string from = folder.file("motor");
   const std::size_t piece = kChannelBufferBytes, firstCut = piece - (from.size() + 2);
   auto padded = [&](std::string line, std::size_t size) {
@@ -391,33 +375,30 @@ TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheirPieces) {
   lines.push_back(std::string(piece - 1, 'x') + "\r\n");
   lines.push_back(std::string(2 * piece - 1, 'x') + "\r\r\n");
   lines.push_back(padded(from + "\\a.c", 2 * piece - from.size() - 4) + "\n");
-  // The name twice, far apart in two fields: the line goes to the edit.
+  // The name twice, far apart in two fields.
   lines.push_back(padded("\"motor\"" + std::string(piece, ' ') + ", \"motor\" " + from, 0));
   for (const std::string& line : lines) {
-    source("\"motor\"\r\n" + line + from + "\r\n");
+    const std::string text = source("\"motor\"\r\n" + line + from + "\r\n");
     ASSERT_TRUE(rewrite());
-    expectWrittenAsFieldByField();
+    expectEachLineEdited(text);
   }
 }
 
-// A long line with the name twice is written in part before the second
-// name sends it to the edit, and the copy is made again onto the new file
-// emptied. Whichever call fails, or write comes up short, the rewrite
-// either writes what it writes without a failure or names the file that
-// failed.
-TEST_F(RewriteTest, EveryFailureAsTheCopyStartsOverIsReported) {
+// Whichever call fails, or write comes up short, the rewrite either writes
+// the whole file without a failure or names the file that failed. The
+// source has a line longer than the read-ahead, so that a line is read and
+// written in several calls.
+TEST_F(RewriteTest, EveryFailureIsReported) {
   const std::string from = folder.file("motor");
   const std::string sourceFile = from + kSeparator + "motor.hwp";
-  source("\"motor\"\r\n" + std::string(kChannelBufferBytes, ' ') + "\"motor\" " + from +
+  const std::string text = source("\"motor\"\r\n" + std::string(kChannelBufferBytes, ' ') + "\"motor\" " + from +
          std::string(kChannelBufferBytes, ' ') + ", \"motor\"\r\n" + from + "\r\n");
   testing_support::injectFault(testing_support::FaultPlan());
   ASSERT_TRUE(rewrite());
   const long calls = testing_support::countedCalls();
   const long writes = testing_support::countedCallsByName().at("writeFile");
-  // The source, the new file, and the new file again.
-  EXPECT_EQ(3, testing_support::countedCallsByName().at("createFile"));
   sys() = nativeSystemCalls();
-  expectWrittenAsFieldByField();
+  expectEachLineEdited(text);
   const std::string whole = written();
   const struct {
     const char* callName;

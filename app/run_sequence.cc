@@ -252,7 +252,9 @@ void runDialogue() {
     failAndTakeBack(failure, Phase::Copy);
 
   printLine(kHeaderProjectFile);
-  if (!rewriteProjectFile(&failure)) failAndTakeBack(failure, Phase::ProjectFile);
+  if (!rewriteProjectFile(sourceEntry().projectFile, run.newProjectFile,
+                          renamingOf(sourceEntry(), run.newName, run.newFolder), &failure))
+    failAndTakeBack(failure, Phase::ProjectFile);
 
   printLine(kHeaderWorkspace);
   if (!updateWorkspaceFile(&failure)) failAndTakeBack(failure, Phase::Workspace);

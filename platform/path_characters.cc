@@ -1,11 +1,11 @@
 #include "platform/path_characters.h"
 
-#include "platform/platform.h"
+#include "platform/code_page.h"
 
 namespace hwsdup {
 
 std::size_t characterEnd(std::string_view text, std::size_t at) {
-  if (at + 1 < text.size() && sys().isLeadByte(static_cast<unsigned char>(text[at])))
+  if (at + 1 < text.size() && codePage().isLeadByte(static_cast<unsigned char>(text[at])))
     return at + 2;
   return at + 1;
 }

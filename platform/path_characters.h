@@ -3,8 +3,8 @@
 // The second byte of a double-byte character may be 0x5C, the byte of the
 // backslash ("hyou" is 0x95 0x5C), or 0x7C, that of the vertical bar ("po"
 // is 0x83 0x7C). So a byte is only taken for a separator where a character
-// starts, walking from the first byte with the lead-byte rule (isLeadByte
-// of the call table). The backends and the tool's own path rules share
+// starts, walking from the first byte with the lead-byte rule of
+// platform/code_page.h. The backends and the tool's own path rules share
 // this one rule.
 #ifndef HWSDUP_PLATFORM_PATH_CHARACTERS_H
 #define HWSDUP_PLATFORM_PATH_CHARACTERS_H

@@ -560,19 +560,6 @@ void exitProcess(std::uint32_t code) {
   std::exit(static_cast<int>(code));
 }
 
-int compareString(const char* left, int leftLength, const char* right,
-                       int rightLength) {
-  if (leftLength < 0 || rightLength < 0) return 0;
-  int common = leftLength < rightLength ? leftLength : rightLength;
-  for (int i = 0; i < common; ++i) {
-    unsigned char a = static_cast<unsigned char>(left[i]);
-    unsigned char b = static_cast<unsigned char>(right[i]);
-    if (a != b) return a < b ? 1 : 3;
-  }
-  if (leftLength == rightLength) return 2;
-  return leftLength < rightLength ? 1 : 3;
-}
-
 void charUpper(char* text) {
   for (char* p = text; *p; ++p)
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
@@ -602,9 +589,8 @@ void foldCase(char* text, std::size_t length) {
   }
 }
 
-int formatInteger(char* out, const char* format, std::int32_t value) {
-  // wsprintfA writes at most 1024 bytes.
-  return std::snprintf(out, 1024, format, static_cast<int>(value));
+int formatInteger(char* out, std::int32_t value) {
+  return std::snprintf(out, 16, "%03d", static_cast<int>(value));
 }
 
 bool isLeadByte(unsigned char byte) { return isCp932LeadByte(byte); }

@@ -397,18 +397,9 @@ void sleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
 void exitProcess(std::uint32_t code) { ExitProcess(code); }
 
-int compareString(const char* left, int leftLength, const char* right,
-                     int rightLength) {
-  return CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, left, leftLength, right,
-                        rightLength);
-}
-
 void charUpper(char* text) { CharUpperA(text); }
 
 void foldCase(char* text, std::size_t length) {
-  // The folded form of each double-byte character, looked up once: a long
-  // line is folded at the cost of a table read per character.
-  static std::uint16_t folded[0x10000];
   for (std::size_t i = 0; i < length; ++i) {
     const BYTE lead = static_cast<BYTE>(text[i]);
     if (lead < 0x80) {
@@ -416,33 +407,27 @@ void foldCase(char* text, std::size_t length) {
       continue;
     }
     if (!IsDBCSLeadByteEx(kTextCodePage, lead) || i + 1 == length) continue;
-    const std::uint16_t code =
-        static_cast<std::uint16_t>(lead << 8 | static_cast<BYTE>(text[i + 1]));
-    if (folded[code] == 0) {
-      folded[code] = code;
-      WCHAR wide[2];
-      if (MultiByteToWideChar(kTextCodePage, MB_ERR_INVALID_CHARS, text + i, 2, wide, 2) == 1) {
-        CharUpperBuffW(wide, 1);
-        char back[4];
-        BOOL lost = FALSE;
-        if (WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, wide, 1, back,
-                                sizeof back, nullptr, &lost) == 2 &&
-            !lost && IsDBCSLeadByteEx(kTextCodePage, static_cast<BYTE>(back[0])))
-          folded[code] = static_cast<std::uint16_t>(static_cast<BYTE>(back[0]) << 8 |
-                                                    static_cast<BYTE>(back[1]));
+    WCHAR wide[2];
+    if (MultiByteToWideChar(kTextCodePage, MB_ERR_INVALID_CHARS, text + i, 2, wide, 2) == 1) {
+      CharUpperBuffW(wide, 1);
+      char back[4];
+      BOOL lost = FALSE;
+      if (WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, wide, 1, back, sizeof back,
+                              nullptr, &lost) == 2 &&
+          !lost && IsDBCSLeadByteEx(kTextCodePage, static_cast<BYTE>(back[0]))) {
+        text[i] = back[0];
+        text[i + 1] = back[1];
       }
     }
-    text[i] = static_cast<char>(folded[code] >> 8);
-    text[i + 1] = static_cast<char>(folded[code] & 0xFF);
     ++i;
   }
 }
 
-int formatInteger(char* out, const char* format, std::int32_t value) {
-  return wsprintfA(out, format, static_cast<int>(value));
+int formatInteger(char* out, std::int32_t value) {
+  return wsprintfA(out, "%03d", static_cast<int>(value));
 }
 
-bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+bool isLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(kTextCodePage, byte) != FALSE; }
 
 }  // namespace backend
 

@@ -107,7 +107,6 @@ struct FolderEntry {
 //   kInvalidHandle when the shell gives none.
 // - waitForProcess waits for a process from shellOpen to end, gives its
 //   exit status and releases its handle. An invalid handle is a failure.
-// - compareString is CompareStringA with the system locale: 1, 2 or 3.
 // - charUpper is CharUpperA on a zero-terminated text, in place.
 // - foldCase upper-cases `length` bytes of code page 932 text in place, a
 //   character at a time, as the system folds names when it compares them
@@ -115,9 +114,11 @@ struct FolderEntry {
 //   character of the same byte length stays as it is, so the folded text
 //   keeps its length and its character boundaries: two texts are the same
 //   name when their folded bytes are equal.
-// - formatInteger is wsprintfA with one integer argument.
-// - isLeadByte: whether a byte starts a double-byte character in the ANSI
-//   code page.
+// - formatInteger writes `value` in decimal, at least three digits after
+//   its sign (wsprintfA with "%03d": 7 is "007", -7 is "-07"), and gives
+//   the count of bytes written.
+// - isLeadByte: whether a byte starts a double-byte character in code page
+//   932. The tool reads these two through platform/code_page.h.
 #define HWSDUP_SYSTEM_CALLS(X)                                                 \
   X(Fallible, SysHandle, getStdHandle, (StdStream stream), (stream),           \
     kInvalidHandle)                                                            \
@@ -181,15 +182,11 @@ struct FolderEntry {
   X(Infallible, void, sleep, (std::uint32_t milliseconds), (milliseconds),     \
     void())                                                                    \
   X(Infallible, void, exitProcess, (std::uint32_t code), (code), void())       \
-  X(Fallible, int, compareString,                                              \
-    (const char* left, int leftLength, const char* right, int rightLength),    \
-    (left, leftLength, right, rightLength), 0)                                 \
   X(Infallible, void, charUpper, (char* text), (text), void())                 \
   X(Infallible, void, foldCase, (char* text, std::size_t length),              \
     (text, length), void())                                                    \
-  X(Infallible, int, formatInteger,                                            \
-    (char* out, const char* format, std::int32_t value),                       \
-    (out, format, value), 0)                                                   \
+  X(Infallible, int, formatInteger, (char* out, std::int32_t value),            \
+    (out, value), 0)                                                           \
   X(Infallible, bool, isLeadByte, (unsigned char byte), (byte), false)
 
 struct SystemCalls {

@@ -14,7 +14,7 @@ work=build/fuzz/runs
 rm -rf "$work"
 mkdir -p "$work"
 pids=()
-targets=(field_reader text_to_number number_to_text project_line line_rewrite)
+targets=(text_to_number number_to_text project_line line_rewrite)
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/artifacts"
   build/fuzz/${t}_fuzz -max_total_time="$seconds" -print_final_stats=1 \

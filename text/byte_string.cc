@@ -1,7 +1,5 @@
 #include "text/byte_string.h"
 
-#include "platform/platform.h"
-
 namespace hwsdup {
 
 std::int32_t textLength(const ByteString& s) {
@@ -34,11 +32,6 @@ ByteString midText(const ByteString& text, std::int32_t start,
   if (length == 0 || length > rest) length = rest;
   return text.substr(static_cast<std::size_t>(start - 1),
                      static_cast<std::size_t>(length));
-}
-
-int compareText(const ByteString& left, const ByteString& right) {
-  return sys().compareString(left.data(), textLength(left), right.data(),
-                             textLength(right));
 }
 
 void replaceFirst(ByteString& variable, const ByteString& pattern,

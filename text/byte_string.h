@@ -1,7 +1,6 @@
 // Byte strings: counted bytes in the ANSI code page, with 1-based positions.
 // Every operation works on bytes and knows nothing of characters, and
-// out-of-range positions give 0 or an empty result. Only compareText asks
-// the system and can fail: it then gives 0.
+// out-of-range positions give 0 or an empty result.
 #ifndef HWSDUP_TEXT_BYTE_STRING_H
 #define HWSDUP_TEXT_BYTE_STRING_H
 
@@ -24,8 +23,6 @@ std::int32_t findText(std::int32_t start, const ByteString& text,
 // negative one gives the empty string.
 ByteString midText(const ByteString& text, std::int32_t start,
                    std::int32_t length);
-// 1, 2 or 3 (before, equal, after) by the system locale; 0 on failure.
-int compareText(const ByteString& left, const ByteString& right);
 // Replaces the first `pattern` in `variable`.
 void replaceFirst(ByteString& variable, const ByteString& pattern,
                   const ByteString& replacement);

@@ -89,13 +89,6 @@ TEST(ConcatText, JoinsBytes) {
   EXPECT_EQ(ByteString("a\0b", 3), concatText(ByteString("a\0", 2), "b"));
 }
 
-TEST(CompareText, GivesTwoForEqual) {
-  EXPECT_EQ(2, compareText("", ""));
-  EXPECT_EQ(3, compareText("a", ""));
-  EXPECT_EQ(1, compareText("", "a"));
-  EXPECT_EQ(2, compareText("motor", "motor"));
-}
-
 TEST(ByteHelpers, CharTextAndLength) {
   EXPECT_EQ("\n", charText(10));
   EXPECT_EQ("A", charText(0x141));

@@ -14,9 +14,9 @@ constexpr int kDigits = 15;
 constexpr double kScaleUpBelow = 0.999999999999999;
 constexpr double kScaleDownFrom = 9.99999999999999;
 
-ByteString exponentText(const char* format, std::int32_t exponent) {
-  char buffer[1024];
-  int length = sys().formatInteger(buffer, format, exponent);
+ByteString exponentText(std::int32_t exponent) {
+  char buffer[16];
+  int length = sys().formatInteger(buffer, exponent);
   if (length < 0) length = 0;
   return ByteString(buffer, static_cast<std::size_t>(length));
 }
@@ -79,8 +79,9 @@ ByteString numberToText(double value) {
     text += '.';
     text.append(d.digits + 1, kDigits - 1);
     text += 'e';
-    // wsprintfA has no "+" flag, so the plus sign is literal text.
-    text += exponentText(d.point > kDigits ? "+%03d" : "%03d", d.point - 1);
+    // wsprintfA has no "+" flag, so the plus sign is added here.
+    if (d.point > kDigits) text += '+';
+    text += exponentText(d.point - 1);
     return text;
   }
   int written = 0;

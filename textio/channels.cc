@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 #include "platform/platform.h"
@@ -56,19 +55,6 @@ FileChannel* openSlotOf(std::int32_t channel) {
 
 std::uint32_t unreadBytes(const FileChannel& slot) {
   return static_cast<std::uint32_t>(slot.filled - slot.next);
-}
-
-// Gives the system position back to the caller's position, so that a write
-// or a seek works where the caller stands.
-void dropReadAhead(FileChannel& slot) {
-  std::uint32_t unread = unreadBytes(slot);
-  if (unread > 0) {
-    sys().setFilePointer(slot.handle, -static_cast<std::int32_t>(unread),
-                         SeekOrigin::Current);
-    slot.systemPosition -= unread;
-  }
-  slot.filled = 0;
-  slot.next = 0;
 }
 
 void writeThrough(FileChannel& slot, const char* bytes, std::size_t count) {
@@ -131,10 +117,6 @@ bool openChannel(const ByteString& name, std::int32_t mode,
   if (!slot) return false;
   std::uint32_t access = 0, disposition = 0;
   switch (mode) {
-    case kReadWrite:
-      access = kGenericRead | kGenericWrite;
-      disposition = kOpenAlways;
-      break;
     case kRead:
       access = kGenericRead;
       disposition = kOpenExisting;
@@ -142,10 +124,6 @@ bool openChannel(const ByteString& name, std::int32_t mode,
     case kCreateWrite:
       access = kGenericWrite;
       disposition = kCreateAlways;
-      break;
-    case kAppend:
-      access = kGenericWrite;
-      disposition = kOpenAlways;
       break;
     case kCreateExclusive:
       access = kGenericWrite;
@@ -161,7 +139,6 @@ bool openChannel(const ByteString& name, std::int32_t mode,
   slot->handle = access ? sys().createFile(name.c_str(), access, disposition)
                         : kInvalidHandle;
   if (slot->handle == kInvalidHandle) return false;
-  if (mode == kAppend) sys().setFilePointer(slot->handle, 0, SeekOrigin::End);
   if (mode == kRead) {
     slot->readOnlySize = sys().getFileSize(slot->handle);
     slot->readOnly = slot->readOnlySize != kInvalidFilePosition;
@@ -172,22 +149,11 @@ bool openChannel(const ByteString& name, std::int32_t mode,
 bool writeChannel(std::int32_t channel, std::string_view text) {
   FileChannel* slot = openSlotOf(channel);
   if (!slot || slot->readOnly) return false;
-  dropReadAhead(*slot);
   if (slot->pending.size() + text.size() > kChannelBufferBytes) flushWrites(*slot);
   if (text.size() >= kChannelBufferBytes)
     writeThrough(*slot, text.data(), text.size());
   else
     holdBack(*slot, text);
-  return !slot->writeFailed;
-}
-
-bool writeChannelBuffer(std::int32_t channel, ByteString&& buffer) {
-  FileChannel* slot = openSlotOf(channel);
-  if (!slot || slot->readOnly || !slot->pending.empty() || buffer.size() >= kChannelBufferBytes ||
-      buffer.capacity() > kChannelBufferBytes)
-    return writeChannel(channel, buffer);
-  dropReadAhead(*slot);
-  slot->pending.swap(buffer);
   return !slot->writeFailed;
 }
 
@@ -228,23 +194,6 @@ bool closeChannel(std::int32_t channel) {
   return ok;
 }
 
-ByteRead peekChannel(std::int32_t channel, const unsigned char** bytes,
-                     std::size_t* count) {
-  *count = 0;
-  FileChannel* slot = openSlotOf(channel);
-  if (!slot) return ByteRead::Failed;
-  ByteRead got = fillReadAhead(*slot);
-  if (got != ByteRead::Byte) return got;
-  *bytes = slot->buffer.get() + slot->next;
-  *count = slot->filled - slot->next;
-  return ByteRead::Byte;
-}
-
-void takeFromChannel(std::int32_t channel, std::size_t count) {
-  FileChannel* slot = openSlotOf(channel);
-  if (slot) slot->next += count;
-}
-
 ByteRead readChannelThrough(std::int32_t channel, char delimiter,
                             ByteString* text) {
   FileChannel* slot = openSlotOf(channel);
@@ -261,59 +210,6 @@ ByteRead readChannelThrough(std::int32_t channel, char delimiter,
     slot->next += take;
     if (found) return ByteRead::Byte;
   }
-}
-
-ByteRead topUpChannel(std::int32_t channel) {
-  FileChannel* slot = openSlotOf(channel);
-  if (!slot) return ByteRead::Failed;
-  flushWrites(*slot);
-  const std::size_t unread = unreadBytes(*slot);
-  const std::size_t room = readRoom(*slot, kReadAhead - static_cast<std::uint32_t>(unread));
-  if (room == 0) return ByteRead::End;
-  if (slot->capacity < unread + room) {
-    std::unique_ptr<unsigned char[]> grown(new unsigned char[unread + room]);
-    std::memcpy(grown.get(), slot->buffer.get() + slot->next, unread);
-    slot->buffer = std::move(grown);
-    slot->capacity = unread + room;
-  } else {
-    std::memmove(slot->buffer.get(), slot->buffer.get() + slot->next, unread);
-  }
-  slot->next = 0;
-  slot->filled = unread;
-  std::uint32_t got = 0;
-  slot->lastReadFailed = !sys().readFile(slot->handle, slot->buffer.get() + unread,
-                                         static_cast<std::uint32_t>(room), &got);
-  if (slot->lastReadFailed) return ByteRead::Failed;
-  slot->filled += got;
-  slot->systemPosition += got;
-  return got == 0 ? ByteRead::End : ByteRead::Byte;
-}
-
-bool channelReadPosition(std::int32_t channel, std::uint32_t* position) {
-  FileChannel* slot = openSlotOf(channel);
-  if (!slot || !slot->readOnly) return false;
-  *position = slot->systemPosition - unreadBytes(*slot);
-  return true;
-}
-
-bool moveChannelTo(std::int32_t channel, std::uint32_t position) {
-  FileChannel* slot = openSlotOf(channel);
-  if (!slot || !slot->readOnly) return false;
-  // A move from where the system stands, which reaches the whole of a
-  // file of up to 4 GiB wherever the reader goes in it.
-  const std::int64_t distance = std::int64_t{position} - std::int64_t{slot->systemPosition};
-  if (distance < std::numeric_limits<std::int32_t>::min() ||
-      distance > std::numeric_limits<std::int32_t>::max())
-    return false;
-  slot->filled = 0;
-  slot->next = 0;
-  if (distance != 0 && sys().setFilePointer(slot->handle, static_cast<std::int32_t>(distance),
-                                            SeekOrigin::Current) == kInvalidFilePosition) {
-    slot->lastReadFailed = true;
-    return false;
-  }
-  slot->systemPosition = position;
-  return true;
 }
 
 }  // namespace hwsdup

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tests/support/fault_injection.h"
@@ -21,13 +22,6 @@ class ChannelsTest : public ::testing::Test {
   void TearDown() override {
     sys() = nativeSystemCalls();
     for (std::int32_t c = kFirstChannel; c <= kLastChannel; ++c) closeChannel(c);
-  }
-  // The unread bytes the channel shows, without taking them.
-  static std::string peeked(std::int32_t channel, ByteRead expected = ByteRead::Byte) {
-    const unsigned char* bytes = nullptr;
-    std::size_t count = 0;
-    EXPECT_EQ(expected, peekChannel(channel, &bytes, &count));
-    return count ? std::string(reinterpret_cast<const char*>(bytes), count) : std::string();
   }
   // Bytes in a pattern that shows where each lies.
   static std::string numbered(std::size_t size) {
@@ -48,14 +42,14 @@ struct ModeCase {
 
 TEST_F(ChannelsTest, OpenModesOnExistingAndMissingFiles) {
   const ModeCase cases[] = {
-      {kReadWrite, true, true, "XYZdefgh"},
-      {kReadWrite, false, true, "XYZ"},
       {kRead, true, true, "abcdefgh"},
       {kRead, false, false, nullptr},
       {kCreateWrite, true, true, "XYZ"},
       {kCreateWrite, false, true, "XYZ"},
-      {kAppend, true, true, "abcdefghXYZ"},
-      {kAppend, false, true, "XYZ"},
+      {kCreateExclusive, true, false, "abcdefgh"},
+      {kCreateExclusive, false, true, "XYZ"},
+      {0, true, false, "abcdefgh"},
+      {3, false, false, nullptr},
       {7, true, false, "abcdefgh"},
       {-1, false, false, nullptr},
   };
@@ -84,7 +78,6 @@ TEST_F(ChannelsTest, CreateWriteLeavesExactlyTheBytesWritten) {
 TEST_F(ChannelsTest, AFailedOpenActsAsAnEmptyUnwritableFile) {
   EXPECT_FALSE(openChannel(folder.file("missing"), kRead, 3));
   EXPECT_EQ(-1, atEndOfChannel(3));
-  EXPECT_EQ("", peeked(3, ByteRead::Failed));
   ByteString text = "kept";
   EXPECT_EQ(ByteRead::Failed, readChannelThrough(3, '\n', &text));
   EXPECT_EQ("kept", text);
@@ -111,42 +104,44 @@ TEST_F(ChannelsTest, ChannelNumbersOutsideTheTableAreRejected) {
   EXPECT_TRUE(openChannel(folder.file("f"), kRead, 256));
 }
 
-TEST_F(ChannelsTest, AtEndFollowsTheBytesTaken) {
-  folder.write("three", "abc");
+TEST_F(ChannelsTest, AtEndFollowsTheBytesRead) {
+  folder.write("three", "a\nb\nc");
   folder.write("empty", "");
   ASSERT_TRUE(openChannel(folder.file("empty"), kRead, 1));
   EXPECT_EQ(-1, atEndOfChannel(1));
-  EXPECT_EQ("", peeked(1, ByteRead::End));
+  ByteString text;
+  EXPECT_EQ(ByteRead::End, readChannelThrough(1, '\n', &text));
   ASSERT_TRUE(openChannel(folder.file("three"), kRead, 2));
-  for (const char* rest : {"abc", "bc", "c"}) {
+  for (const char* line : {"a\n", "b\n"}) {
     EXPECT_EQ(0, atEndOfChannel(2));
-    EXPECT_EQ(rest, peeked(2));
-    EXPECT_EQ(rest, peeked(2));  // looking takes nothing
-    EXPECT_EQ(0, atEndOfChannel(2));
-    takeFromChannel(2, 1);
+    text.clear();
+    EXPECT_EQ(ByteRead::Byte, readChannelThrough(2, '\n', &text));
+    EXPECT_EQ(line, text);
   }
+  EXPECT_EQ(0, atEndOfChannel(2));
+  text.clear();
+  EXPECT_EQ(ByteRead::End, readChannelThrough(2, '\n', &text));
+  EXPECT_EQ("c", text);
   EXPECT_EQ(-1, atEndOfChannel(2));
-  EXPECT_EQ("", peeked(2, ByteRead::End));
 }
 
-TEST_F(ChannelsTest, PeekingAndTakingGoThroughAFileLongerThanTheReadAhead) {
-  const std::string content = numbered(3 * kChannelBufferBytes + 12345);
+// Lines of every length up to several read-aheads, read one after the
+// other: each is the file's bytes from where the last one ended.
+TEST_F(ChannelsTest, LinesGoThroughAFileLongerThanTheReadAhead) {
+  std::string content;
+  std::vector<std::string> lines;
+  for (std::size_t size = 1; content.size() < 3 * kChannelBufferBytes; size = size * 7 % 100003 + 1) {
+    lines.push_back(numbered(size) + "\n");
+    content += lines.back();
+  }
   folder.write("long", content);
   ASSERT_TRUE(openChannel(folder.file("long"), kRead, 1));
-  std::string seen;
-  for (std::size_t step = 1; atEndOfChannel(1) == 0; step = step * 7 % 100003 + 1) {
-    std::string view = peeked(1);
-    ASSERT_FALSE(view.empty());
-    ASSERT_LE(view.size(), kChannelBufferBytes);
-    // The view is the file from where the taking stands.
-    ASSERT_EQ(content.substr(seen.size(), view.size()), view);
-    std::size_t take = std::min(step, view.size());
-    seen += view.substr(0, take);
-    takeFromChannel(1, take);
+  for (const std::string& line : lines) {
+    ByteString text;
+    ASSERT_EQ(ByteRead::Byte, readChannelThrough(1, '\n', &text));
+    ASSERT_TRUE(line == text) << line.size() << " " << text.size();
   }
-  EXPECT_EQ(content.size(), seen.size());
-  EXPECT_TRUE(content == seen);
-  EXPECT_EQ("", peeked(1, ByteRead::End));
+  EXPECT_EQ(-1, atEndOfChannel(1));
 }
 
 TEST_F(ChannelsTest, ReadThroughADelimiterAppendsUpToIt) {
@@ -173,13 +168,15 @@ TEST_F(ChannelsTest, AFailedReadIsReportedAndSkipsNothing) {
   folder.write("f", content);
   ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
   injectFault(FaultPlan{2, "readFile"});
-  EXPECT_EQ(content.substr(0, kChannelBufferBytes), peeked(1));
-  takeFromChannel(1, kChannelBufferBytes);
-  EXPECT_EQ("", peeked(1, ByteRead::Failed));
+  ByteString text;
+  EXPECT_EQ(ByteRead::Failed, readChannelThrough(1, '\n', &text));
+  EXPECT_TRUE(content.substr(0, kChannelBufferBytes) == text);
   // The failed read took nothing: the channel is not at its end, and the
   // next read goes on where the last one that worked stopped.
   EXPECT_EQ(0, atEndOfChannel(1));
-  EXPECT_EQ(content.substr(kChannelBufferBytes), peeked(1));
+  text.clear();
+  EXPECT_EQ(ByteRead::End, readChannelThrough(1, '\n', &text));
+  EXPECT_EQ(content.substr(kChannelBufferBytes), text);
 }
 
 TEST_F(ChannelsTest, WritesOfAnySizeKeepTheirOrder) {
@@ -193,24 +190,10 @@ TEST_F(ChannelsTest, WritesOfAnySizeKeepTheirOrder) {
     std::string text = numbered(size);
     text[0] = static_cast<char>('A' + expected.size() % 26);
     expected += text;
-    // The even sizes as buffers the channel may keep.
-    ASSERT_TRUE(size % 2 ? writeChannel(1, text) : writeChannelBuffer(1, std::move(text)));
+    ASSERT_TRUE(writeChannel(1, text));
   }
   ASSERT_TRUE(closeChannel(1));
   EXPECT_TRUE(expected == folder.read("f"));
-}
-
-TEST_F(ChannelsTest, ReadWriteChannelWritesWhereTheReaderStands) {
-  folder.write("f", "abcdef");
-  ASSERT_TRUE(openChannel(folder.file("f"), kReadWrite, 1));
-  EXPECT_EQ("abcdef", peeked(1));
-  takeFromChannel(1, 2);
-  EXPECT_EQ(0, atEndOfChannel(1));
-  writeChannel(1, "XY");
-  EXPECT_EQ(0, atEndOfChannel(1));
-  EXPECT_EQ("ef", peeked(1));
-  closeChannel(1);
-  EXPECT_BYTES("abXYef", folder.read("f"));
 }
 
 // A file held to read may be read by others too, but not changed; a file
@@ -218,7 +201,7 @@ TEST_F(ChannelsTest, ReadWriteChannelWritesWhereTheReaderStands) {
 TEST_F(ChannelsTest, AHeldFileCannotBeChangedByAnotherOpen) {
   folder.write("held", "keep these bytes");
   ASSERT_TRUE(openChannel(folder.file("held"), kRead, 1));
-  for (std::int32_t mode : {kCreateWrite, kReadWrite, kAppend}) {
+  for (std::int32_t mode : {kCreateWrite, kCreateExclusive}) {
     EXPECT_FALSE(openChannel(folder.file("held"), mode, 2)) << mode;
     closeChannel(2);
   }
@@ -232,8 +215,8 @@ TEST_F(ChannelsTest, AHeldFileCannotBeChangedByAnotherOpen) {
   closeChannel(1);
   EXPECT_BYTES("keep these bytes", folder.read("held"));
 
-  ASSERT_TRUE(openChannel(folder.file("held"), kReadWrite, 1));
-  for (std::int32_t mode : {kRead, kCreateWrite, kReadWrite, kAppend}) {
+  ASSERT_TRUE(openChannel(folder.file("held"), kCreateWrite, 1));
+  for (std::int32_t mode : {kRead, kCreateWrite}) {
     EXPECT_FALSE(openChannel(folder.file("held"), mode, 2)) << mode;
     closeChannel(2);
   }

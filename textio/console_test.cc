@@ -14,8 +14,7 @@ namespace {
 class ConsoleTest : public ::testing::Test {
  protected:
   // Answers one prompt from the input given, in the chunks given.
-  template <typename Target>
-  void answerOnce(std::vector<std::string> input, Target& target) {
+  void answerOnce(std::vector<std::string> input, ByteString& target) {
     console.setInput(std::move(input));
     setSingleTarget(target);
     ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
@@ -128,12 +127,6 @@ TEST_F(ConsoleTest, AZeroByteStaysInTheAnswer) {
   ByteString answer;
   answerOnce({std::string("ab\0cd\x01\r\n", 8)}, answer);
   EXPECT_BYTES(std::string("ab\0cd\x01", 6), answer);
-}
-
-TEST_F(ConsoleTest, ANumberTarget) {
-  std::int8_t number = 0;
-  answerOnce({"258\r\n"}, number);
-  EXPECT_EQ(2, number);
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
-// The rule of where a field ends, in one place for the field reader
-// (field_reader.cc) and for the cutting of a line already in memory
-// (line_fields.cc).
+// The rule of where a field of a line ends (line_fields.cc).
 //
 // A field starts after leading blanks (space, tab) and ends at an LF, a
-// CR LF, a NUL, a comma outside double quotes, or, for a number, a blank
-// outside double quotes. Double quotes stay in the field. A CR not followed
+// CR LF, a NUL or a comma outside double quotes. Double quotes stay in the field. A CR not followed
 // by LF is an ordinary byte.
 #ifndef HWSDUP_TEXTIO_FIELD_SCAN_H
 #define HWSDUP_TEXTIO_FIELD_SCAN_H
@@ -13,15 +10,13 @@ namespace hwsdup {
 
 inline bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
-// The first byte of [from, end) that may end a field: a NUL, CR or LF, a
-// comma outside double quotes or, for a number, a blank outside double
-// quotes; `end` when there is none. *inQuotes is the quote state, false at
+// The first byte of [from, end) that may end a field: a NUL, CR or LF, or a
+// comma outside double quotes; `end` when there is none. *inQuotes is the quote state, false at
 // the start of a field and carried from call to call; each double quote
 // passed over flips it. A CR found here ends the field only when an LF
 // follows it; otherwise the caller keeps it and scans on.
 inline const unsigned char* findFieldDelimiter(const unsigned char* from,
                                                const unsigned char* end,
-                                               bool numberTarget,
                                                bool* inQuotes) {
   bool quoted = *inQuotes;
   for (; from != end; ++from) {
@@ -30,7 +25,7 @@ inline const unsigned char* findFieldDelimiter(const unsigned char* from,
       quoted = !quoted;
     } else if (c == '\0' || c == '\r' || c == '\n') {
       break;
-    } else if (!quoted && (c == ',' || (numberTarget && isBlank(c)))) {
+    } else if (!quoted && c == ',') {
       break;
     }
   }

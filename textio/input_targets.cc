@@ -13,11 +13,6 @@ void setSingleTarget(ByteString& text) {
   inputTargetList[1] = InputTarget();
 }
 
-void setSingleTarget(std::int8_t& number) {
-  inputTargetList[0] = {&number, kInt8};
-  inputTargetList[1] = InputTarget();
-}
-
 int inputTargetCount() {
   int count = 0;
   while (count < static_cast<int>(inputTargetList.size()) - 1 &&

@@ -32,14 +32,13 @@ struct InputTarget {
   std::int32_t typeCode = 0;
 };
 
-// The one list shared by promptInput and readFields: up to 31 targets and the
+// The list of promptInput: up to 31 targets and the
 // empty entry after the last.
 using InputTargetList = std::array<InputTarget, 32>;
 extern InputTargetList inputTargetList;
 
 // Sets the list to the single target given.
 void setSingleTarget(ByteString& text);
-void setSingleTarget(std::int8_t& number);
 // Number of targets before the ending entry.
 int inputTargetCount();
 

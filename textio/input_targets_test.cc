@@ -121,9 +121,7 @@ TEST(InputTargetList, SingleTargetEndsTheList) {
   inputTargetList[2] = {&number, kInt8};
   setSingleTarget(text);
   EXPECT_EQ(1, inputTargetCount());
-  setSingleTarget(number);
-  EXPECT_EQ(1, inputTargetCount());
-  EXPECT_EQ(kInt8, inputTargetList[0].typeCode);
+  EXPECT_EQ(kText, inputTargetList[0].typeCode);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void visitFieldSpans(std::string_view line, Visit visit) {
     const unsigned char* start = at;
     bool inQuotes = false;
     for (;;) {
-      at = findFieldDelimiter(at, end, false, &inQuotes);
+      at = findFieldDelimiter(at, end, &inQuotes);
       if (at == end || *at != '\r') break;
       ++at;
     }

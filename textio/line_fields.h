@@ -1,7 +1,7 @@
 // Whole lines, for rewriting a file without disturbing its layout: a line is
-// cut into fields exactly as the field reader cuts it, each field may be
-// edited, and every byte between the fields (leading blanks, commas, NULs)
-// is put back as it was.
+// cut into fields by the rule of field_scan.h, each field may be edited,
+// and every byte between the fields (leading blanks, commas, NULs) is put
+// back as it was.
 #ifndef HWSDUP_TEXTIO_LINE_FIELDS_H
 #define HWSDUP_TEXTIO_LINE_FIELDS_H
 
@@ -16,8 +16,7 @@ namespace hwsdup {
 
 // Reads the next line from the channel: the bytes before the next LF,
 // without that LF and a CR just before it. A last line without a line end
-// that holds only blanks is no line, as the field reader stores nothing
-// for it. False when no line is left. *hadLineEnd, when given, tells
+// that holds only blanks is no line. False when no line is left. *hadLineEnd, when given, tells
 // whether the line ended in an LF (the last line of a file may not).
 bool readLine(std::int32_t channel, ByteString* line, bool* hadLineEnd = nullptr);
 
@@ -26,13 +25,13 @@ struct FieldSpan {
   std::size_t length;
 };
 
-// The fields of a line (string fields, as readFields gives them).
+// The fields of a line.
 std::vector<FieldSpan> lineFieldSpans(std::string_view line);
 
-// The fields that the field reader stores for the line: those of
-// lineFieldSpans, and an empty one (at the line's end) where only blanks
-// stand between the line's start or a last comma or NUL and a line end.
-// Blanks that end the data give no field.
+// The fields the listing takes from the line: those of lineFieldSpans, and
+// an empty one (at the line's end) where only blanks stand between the
+// line's start or a last comma or NUL and a line end. Blanks that end the
+// data give no field.
 std::vector<FieldSpan> fieldsAsRead(std::string_view line, bool hadLineEnd);
 
 // The line with `edit` applied to each of its fields, in place.

@@ -6,7 +6,6 @@
 
 #include "tests/support/test_support.h"
 #include "textio/channels.h"
-#include "textio/field_reader.h"
 #include "textio/input_targets.h"
 
 namespace hwsdup {
@@ -56,53 +55,28 @@ TEST(EditLineFields, AnUneditedLineComesBackWhole) {
   EXPECT_BYTES(line, edited(line, [](ByteString&) {}));
 }
 
-// What the field reader stores from a file with these bytes, field by field.
-std::vector<std::string> readerFields(const ScratchFolder& folder, const std::string& bytes) {
-  folder.write("file", bytes);
-  EXPECT_TRUE(openChannel(folder.file("file"), kRead, 1));
-  std::vector<std::string> read;
-  ByteString field;
-  for (setSingleTarget(field); readFields(1) == 1; setSingleTarget(field)) read.push_back(field);
-  closeChannel(1);
-  return read;
-}
-
-// The reader and the line cutting share one rule; this holds them to it
-// where they still differ in their own ways (the leading blanks, a CR): a
-// line without its line end is cut as the reader cuts it, and a whole file
-// read line by line gives the reader's fields in order, the empty ones the
-// reader stores included.
-TEST(LineFieldSpans, CutsLinesAsTheFieldReaderDoes) {
-  ScratchFolder folder;
-  std::mt19937 random(7);
-  const char alphabet[] = {'a', ' ', '\t', ',', '"', '\r', '\0', 'x'};
-  const auto randomText = [&](std::size_t longest) {
-    std::string text;
-    for (std::size_t i = random() % longest; i > 0; --i) text += alphabet[random() % sizeof alphabet];
-    return text;
+// The fields the listing takes from a line: an empty one where only blanks
+// stand between the line's start or a last comma and its line end, none
+// where the data ends there.
+TEST(FieldsAsRead, AnEmptyFieldBeforeALineEnd) {
+  const struct {
+    std::string line;
+    bool hadLineEnd;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"", true, {""}},
+      {"", false, {}},
+      {" \t", true, {""}},
+      {"a,b", true, {"a", "b"}},
+      {"a,", true, {"a", ""}},
+      {"a, ", false, {"a"}},
+      {literal("a\0"), true, {"a", ""}},
   };
-  for (int round = 0; round < 500; ++round) {
-    const std::string line = randomText(24);
-    std::vector<std::string> cut;
-    for (const FieldSpan& span : lineFieldSpans(line))
-      cut.push_back(line.substr(span.start, span.length));
-    EXPECT_EQ(readerFields(folder, line), cut) << testing_support::hexBytes(line);
-
-    std::string file;
-    for (std::size_t lines = 1 + random() % 3; lines > 0; --lines) {
-      file += randomText(12);
-      if (lines > 1 || random() % 2) file += random() % 2 ? "\r\n" : "\n";
-    }
-    const std::vector<std::string> read = readerFields(folder, file);
-    ASSERT_TRUE(openChannel(folder.file("file"), kRead, 1));
-    std::vector<std::string> byLines;
-    ByteString text;
-    bool hadLineEnd = false;
-    while (readLine(1, &text, &hadLineEnd))
-      for (const FieldSpan& span : fieldsAsRead(text, hadLineEnd))
-        byLines.push_back(text.substr(span.start, span.length));
-    closeChannel(1);
-    EXPECT_EQ(read, byLines) << testing_support::hexBytes(file);
+  for (const auto& c : cases) {
+    std::vector<std::string> fields;
+    for (const FieldSpan& span : fieldsAsRead(c.line, c.hadLineEnd))
+      fields.push_back(c.line.substr(span.start, span.length));
+    EXPECT_EQ(c.fields, fields) << testing_support::hexBytes(c.line) << " " << c.hadLineEnd;
   }
 }
 
