@@ -1,9 +1,11 @@
 // The folding that name comparisons rest on, through the live backend: the
-// same table holds on Windows (CharUpperBuffW) and natively.
+// same table holds on Windows (CharUpperBuffW) and natively. The tool reads
+// it through the code page table, which must fold as the backend does.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
 
@@ -35,7 +37,35 @@ TEST(FoldCase, UpperCasesEachLetterAndKeepsEveryOtherCharacter) {
       // Half-width katakana, and a lead byte with nothing after it.
       {"\xb1\xb2z\x95", "\xb1\xb2Z\x95"},
   };
-  for (const Case& c : cases) EXPECT_BYTES(c.expected, folded(c.text));
+  for (const Case& c : cases) {
+    EXPECT_BYTES(c.expected, folded(c.text));
+    std::string byTable = c.text;
+    codePage().fold(&byTable[0], byTable.size());
+    EXPECT_BYTES(c.expected, byTable);
+  }
+}
+
+// Every double-byte character and every single byte, one after the other,
+// and a lead byte at the end: the table folds them all as the backend does.
+TEST(FoldCase, TheCodePageTableFoldsAsTheBackend) {
+  std::string text;
+  for (int lead = 0; lead < 256; ++lead) {
+    if (nativeSystemCalls().isLeadByte(static_cast<unsigned char>(lead))) {
+      for (int second = 0; second < 256; ++second) {
+        text += static_cast<char>(lead);
+        text += static_cast<char>(second);
+      }
+    } else {
+      text += static_cast<char>(lead);
+    }
+  }
+  text += '\x95';
+  std::string byTable = text;
+  codePage().fold(&byTable[0], byTable.size());
+  EXPECT_TRUE(folded(text) == byTable);
+  for (int byte = 0; byte < 256; ++byte)
+    EXPECT_EQ(nativeSystemCalls().isLeadByte(static_cast<unsigned char>(byte)),
+              codePage().isLeadByte(static_cast<unsigned char>(byte)));
 }
 
 }  // namespace
