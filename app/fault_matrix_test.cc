@@ -104,8 +104,8 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const
 }
 
 RunOutcome runWith(const SmallWorkspace& ws, const FaultPlan& plan) {
-  return testing_support::runDialogueWith(ws.workspaceAnswer() + kAnswers, ws.work.path(),
-                                          [&plan] { injectFault(plan); });
+  return testing_support::runDialogueWithFault(ws.workspaceAnswer() + kAnswers, ws.work.path(),
+                                               plan);
 }
 
 // The calls of a clean run, all of them and the file writes.

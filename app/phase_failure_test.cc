@@ -66,12 +66,11 @@ class FailureReportTest : public ::testing::Test {
   }
   // Runs motor's duplication as "drive" with `plan` and `change` in place.
   RunOutcome runFailing(const FaultPlan& plan, void (*change)(SystemCalls&) = nullptr) {
-    return testing_support::runDialogueWith(ws.workspaceAnswer() + "1\r\ndrive\r\n",
-                                            ws.work.path(), [&plan, change] {
-                                              injectFault(plan);
-                                              before = sys();
-                                              if (change) change(sys());
-                                            });
+    return testing_support::runDialogueWithFault(ws.workspaceAnswer() + "1\r\ndrive\r\n",
+                                                 ws.work.path(), plan, [change] {
+                                                   before = sys();
+                                                   if (change) change(sys());
+                                                 });
   }
   std::string upToTheCopy() {
     return line(kTitle) + kAskWorkspace + "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" +
@@ -390,9 +389,8 @@ TEST_F(FailureReportTest, AFolderThatCannotBeWrittenSendsTheBatchFileToTheTempor
   SmallWorkspace second;
   current = &second;
   plan.path = second.work.file("copy.bat");
-  outcome = testing_support::runDialogueWith(
-      second.workspaceAnswer() + "1\r\ndrive\r\n", second.work.path(), [&plan] {
-        injectFault(plan);
+  outcome = testing_support::runDialogueWithFault(
+      second.workspaceAnswer() + "1\r\ndrive\r\n", second.work.path(), plan, [] {
         before = sys();
         sys().tempFolder = tempIsGone;
       });

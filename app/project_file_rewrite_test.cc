@@ -391,13 +391,16 @@ TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheReadAhead) {
 TEST_F(RewriteTest, EveryFailureIsReported) {
   const std::string from = folder.file("motor");
   const std::string sourceFile = from + kSeparator + "motor.hwp";
-  const std::string text = source("\"motor\"\r\n" + std::string(kChannelBufferBytes, ' ') + "\"motor\" " + from +
-         std::string(kChannelBufferBytes, ' ') + ", \"motor\"\r\n" + from + "\r\n");
-  testing_support::injectFault(testing_support::FaultPlan());
-  ASSERT_TRUE(rewrite());
-  const long calls = testing_support::countedCalls();
-  const long writes = testing_support::countedCallsByName().at("writeFile");
-  sys() = nativeSystemCalls();
+  const std::string text = source("\"motor\"\r\n" + std::string(kChannelBufferBytes, ' ') +
+                                  "\"motor\" " + from + std::string(kChannelBufferBytes, ' ') +
+                                  ", \"motor\"\r\n" + from + "\r\n");
+  long calls = 0, writes = 0;
+  {
+    const auto counting = testing_support::injectFault(testing_support::FaultPlan());
+    ASSERT_TRUE(rewrite());
+    calls = testing_support::countedCalls();
+    writes = testing_support::countedCallsByName().at("writeFile");
+  }
   expectEachLineEdited(text);
   const std::string whole = written();
   const struct {
@@ -414,9 +417,11 @@ TEST_F(RewriteTest, EveryFailureIsReported) {
       plan.callName = fault.callName;
       plan.action = fault.action;
       failure = Failure();
-      testing_support::injectFault(plan);
-      const bool ok = rewrite();
-      sys() = nativeSystemCalls();
+      bool ok = false;
+      {
+        const auto injected = testing_support::injectFault(plan);
+        ok = rewrite();
+      }
       if (ok) {
         EXPECT_TRUE(whole == written());
         EXPECT_TRUE(failure.path.empty()) << failure.path;

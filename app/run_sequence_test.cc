@@ -167,9 +167,8 @@ TEST_F(DialogueTest, AFailedCopyIsTakenBackAndNamed) {
   testing_support::FaultPlan plan;
   plan.callName = "listFolder";
   plan.failAt = 3;
-  RunOutcome outcome = testing_support::runDialogueWith(
-      workspaceAnswer() + "2\r\nnewsensor\r\n", work.path(),
-      [&plan] { testing_support::injectFault(plan); });
+  RunOutcome outcome = testing_support::runDialogueWithFault(
+      workspaceAnswer() + "2\r\nnewsensor\r\n", work.path(), plan);
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +
                    "sensor" + kCopyJoin + "newsensor" + line(kCopySuffix) + line(kHeaderCopy) +
                    line(folder.file("newsensor")) +

@@ -224,11 +224,14 @@ TEST_F(WorkspaceUpdateTest, AFailedReadNeverDropsTheLastLine) {
   const std::string after = withLine("[PROJECTS]\r\n@[INFORMATION]\r\nlast\r\n", line());
   for (long failAt = 1;; ++failAt) {
     folder.write("ws01.hws", before);
-    testing_support::injectFault(testing_support::FaultPlan{failAt, "readFile"});
-    const bool updated = updateWorkspaceFile(&failure);
-    const auto& calls = testing_support::countedCallsByName();
-    const long reads = calls.count("readFile") ? calls.at("readFile") : 0;
-    sys() = nativeSystemCalls();
+    bool updated = false;
+    long reads = 0;
+    {
+      const auto fault = testing_support::injectFault(testing_support::FaultPlan{failAt, "readFile"});
+      updated = updateWorkspaceFile(&failure);
+      const auto& calls = testing_support::countedCallsByName();
+      reads = calls.count("readFile") ? calls.at("readFile") : 0;
+    }
     if (failAt > reads) break;
     EXPECT_BYTES(updated ? after : before, folder.read("ws01.hws")) << "read " << failAt;
   }

@@ -35,10 +35,12 @@ else()
   set(test_source_dir "${CMAKE_SOURCE_DIR}")
 endif()
 
-# Tests that run a Windows program under Wine share this fixture, whose
-# cleanup ends the prefix's Wine server.
+# Tests that run a Windows program under Wine share this fixture: its setup
+# starts the prefix's Wine server for the whole run, its cleanup ends it.
 set(wine_properties "")
 if(CMAKE_CROSSCOMPILING AND WIN32 AND HWSDUP_WINE_FOUND)
+  add_test(NAME wine.start COMMAND ${CMAKE_BINARY_DIR}/wine-start)
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
   add_test(NAME wine.stop COMMAND ${CMAKE_BINARY_DIR}/wine-stop)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   set(wine_properties PROPERTIES FIXTURES_REQUIRED wine)

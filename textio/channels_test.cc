@@ -167,7 +167,7 @@ TEST_F(ChannelsTest, AFailedReadIsReportedAndSkipsNothing) {
   const std::string content = numbered(kChannelBufferBytes + 10);
   folder.write("f", content);
   ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
-  injectFault(FaultPlan{2, "readFile"});
+  const auto fault = injectFault(FaultPlan{2, "readFile"});
   ByteString text;
   EXPECT_EQ(ByteRead::Failed, readChannelThrough(1, '\n', &text));
   EXPECT_TRUE(content.substr(0, kChannelBufferBytes) == text);

@@ -21,7 +21,8 @@ void reportCalls() {
 int main(int argc, char** argv) {
   long killAt = argc > 1 ? std::atol(argv[1]) : 0;
   hwsdup::sys().sleep = [](std::uint32_t) {};
-  hwsdup::testing_support::injectFault(killAt, hwsdup::testing_support::FaultAction::Kill);
+  const auto fault =
+      hwsdup::testing_support::injectFault(killAt, hwsdup::testing_support::FaultAction::Kill);
   if (killAt == 0) std::atexit(reportCalls);
   hwsdup::resetRunState();
   hwsdup::runDialogue();

@@ -231,7 +231,8 @@ std::uint32_t plausibleError(const std::string& callName) {
   return kAccessDenied;
 }
 
-void injectFault(const FaultPlan& wanted) {
+FaultGuard injectFault(const FaultPlan& wanted) {
+  const SystemCalls before = sys();
   SystemCalls& live = sys();
   inner = live;
   if (!wanted.callName.empty() && !isEntryName(wanted.callName)) {
@@ -263,13 +264,14 @@ void injectFault(const FaultPlan& wanted) {
   live.flushFiles = wrapped::flushFilesNamingTheFirst;
   live.waitForProcess = wrapped::waitForProcessThatReaps;
   live.lastSystemError = wrapped::lastSystemErrorOfPlan;
+  return FaultGuard(before);
 }
 
-void injectFault(long failAt, FaultAction action) {
+FaultGuard injectFault(long failAt, FaultAction action) {
   FaultPlan wanted;
   wanted.failAt = failAt;
   wanted.action = action;
-  injectFault(wanted);
+  return injectFault(wanted);
 }
 
 long countedCalls() { return callCount; }

@@ -47,12 +47,30 @@ extern const std::uint32_t kFileNotFound;
 // for the rest.
 std::uint32_t plausibleError(const std::string& callName);
 
-// Wraps the entries of the live table as they stand: from now on calls are
-// counted and fail as planned, each leaving its error for lastSystemError.
-// A call name that is no entry of the table stops the test program.
-// Putting the table back is the caller's part.
-void injectFault(const FaultPlan& plan);
-void injectFault(long failAt, FaultAction action = FaultAction::Fail);
+// Puts the live table back as it was before the fault was injected, when
+// it goes out of scope.
+class [[nodiscard]] FaultGuard {
+ public:
+  explicit FaultGuard(const SystemCalls& before) : before_(before) {}
+  FaultGuard(FaultGuard&& other) : before_(other.before_), armed_(other.armed_) {
+    other.armed_ = false;
+  }
+  FaultGuard& operator=(FaultGuard&&) = delete;
+  ~FaultGuard() {
+    if (armed_) sys() = before_;
+  }
+
+ private:
+  SystemCalls before_;
+  bool armed_ = true;
+};
+
+// Wraps the entries of the live table as they stand: while the guard lives,
+// calls are counted and fail as planned, each leaving its error for
+// lastSystemError. A call name that is no entry of the table stops the
+// test program.
+FaultGuard injectFault(const FaultPlan& plan);
+FaultGuard injectFault(long failAt, FaultAction action = FaultAction::Fail);
 
 // Calls counted since injectFault, all of them and by entry name.
 long countedCalls();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -217,15 +218,19 @@ bool isFakeConsoleHandle(SysHandle handle) {
   return handle == kFakeOutput || handle == kFakeInput;
 }
 
-RunOutcome runDialogueWith(const std::string& input,
-                           const std::string& workingFolder,
-                           const std::function<void()>& prepare) {
+namespace {
+
+RunOutcome runDialogueFaulted(const std::string& input, const std::string& workingFolder,
+                              const FaultPlan* plan, const std::function<void()>& prepare) {
   RunOutcome outcome;
   fs::path previous = fs::current_path();
   if (!workingFolder.empty()) fs::current_path(fs::path(workingFolder));
   {
     FakeConsole console(input);
     sys().exitProcess = fakeExit;
+    // Put back before the console puts back the rest.
+    std::optional<FaultGuard> fault;
+    if (plan) fault.emplace(injectFault(*plan));
     if (prepare) prepare();
     resetRunState();
     try {
@@ -238,6 +243,18 @@ RunOutcome runDialogueWith(const std::string& input,
   }
   fs::current_path(previous);
   return outcome;
+}
+
+}  // namespace
+
+RunOutcome runDialogueWith(const std::string& input, const std::string& workingFolder,
+                           const std::function<void()>& prepare) {
+  return runDialogueFaulted(input, workingFolder, nullptr, prepare);
+}
+
+RunOutcome runDialogueWithFault(const std::string& input, const std::string& workingFolder,
+                                const FaultPlan& plan, const std::function<void()>& prepare) {
+  return runDialogueFaulted(input, workingFolder, &plan, prepare);
 }
 
 }  // namespace testing_support

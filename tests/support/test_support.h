@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/fault_injection.h"
 
 namespace hwsdup {
 namespace testing_support {
@@ -104,6 +105,11 @@ struct RunOutcome {
 RunOutcome runDialogueWith(const std::string& input,
                            const std::string& workingFolder = "",
                            const std::function<void()>& prepare = {});
+// The same with a fault injected for the whole run, as `plan` says;
+// `prepare` then runs after the injection.
+RunOutcome runDialogueWithFault(const std::string& input, const std::string& workingFolder,
+                                const FaultPlan& plan,
+                                const std::function<void()>& prepare = {});
 
 // Puts the live system call table back to the backend's own on scope exit.
 class SystemCallsGuard {
