@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "app/path_rules.h"
 #include "app/working_files.h"
@@ -65,10 +66,8 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
   return {quoted(source.name), quoted(newName), FolderPattern(source.folder), newFolder};
 }
 
-void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
-                             const ByteString& newFolder) {
-  ByteString out;
-  std::size_t copied = 0;     // the field's bytes before this are in `out`
+std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder) {
+  std::vector<std::size_t> found;
   std::size_t character = 0;  // a character of the field starts here
   for (std::size_t at = folder.find(field, 0); at != ByteString::npos;
        at = folder.find(field, at + 1)) {
@@ -77,20 +76,33 @@ void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
     if (character != at || !wholeCharactersUpTo(field, at, end) ||
         !endsAtPathBoundary(field, end))
       continue;
-    out.append(field, copied, at - copied).append(newFolder);
-    copied = character = end;
-    // The search goes on after the folder: "motor\motor" is one folder
-    // followed by a name.
+    found.push_back(at);
+    // The search goes on after the folder, so a new folder that holds the
+    // old one is not replaced again.
+    character = end;
     at = end - 1;
   }
-  if (copied == 0) return;
-  out.append(field, copied, ByteString::npos);
-  field.swap(out);
+  return found;
 }
 
-void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
-  replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
-  replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
+std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
+                                    const ByteString& newFolder) {
+  const std::vector<std::size_t> found = folderReferencesIn(field, folder);
+  if (found.empty()) return 0;
+  ByteString out;
+  std::size_t copied = 0;  // the field's bytes before this are in `out`
+  for (std::size_t at : found) {
+    out.append(field, copied, at - copied).append(newFolder);
+    copied = at + folder.size();
+  }
+  out.append(field, copied, ByteString::npos);
+  field.swap(out);
+  return found.size();
+}
+
+std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
+  const std::size_t name = replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
+  return name + replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
 }
 
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,

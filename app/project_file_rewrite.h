@@ -7,6 +7,10 @@
 #ifndef HWSDUP_APP_PROJECT_FILE_REWRITE_H
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
 #include "app/folder_pattern.h"
 #include "app/phase_failure.h"
 #include "app/run_state.h"
@@ -36,17 +40,24 @@ struct ProjectRenaming {
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder);
 
+// Where the references to `folder` in the field start: each occurrence, in
+// any letter case and with either separator, that starts a character, is
+// whole characters and ends at a path boundary (as below), each searched
+// for after the one before.
+std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder);
+
 // Every occurrence of `folder` in the field, in any letter case and with
 // either separator, that is whole characters and ends at a path boundary (a separator, a double
 // quote or the ^" that stands for one, a blank, a comma, a semicolon or the
 // end of the field) becomes `newFolder`, as Windows would take it for the
 // folder. The search goes on past each replacement, so a new folder that
-// holds the old one is not replaced again.
-void replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
-                             const ByteString& newFolder);
+// holds the old one is not replaced again. Gives how many it replaced.
+std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
+                                    const ByteString& newFolder);
 
 // One field with the quoted name replaced once and the folder everywhere.
-void replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
+// Gives how many references it replaced.
+std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
 // Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
 // applied to each of its fields (as the field reader cuts them), ended with

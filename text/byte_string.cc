@@ -34,9 +34,9 @@ ByteString midText(const ByteString& text, std::int32_t start,
                      static_cast<std::size_t>(length));
 }
 
-void replaceFirst(ByteString& variable, const ByteString& pattern,
+bool replaceFirst(ByteString& variable, const ByteString& pattern,
                   const ByteString& replacement) {
-  replaceFirstFrom(variable, 1, pattern, replacement);
+  return replaceFirstFrom(variable, 1, pattern, replacement) != 0;
 }
 
 std::int32_t replaceFirstFrom(ByteString& variable, std::int32_t start,

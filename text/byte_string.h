@@ -23,8 +23,8 @@ std::int32_t findText(std::int32_t start, const ByteString& text,
 // negative one gives the empty string.
 ByteString midText(const ByteString& text, std::int32_t start,
                    std::int32_t length);
-// Replaces the first `pattern` in `variable`.
-void replaceFirst(ByteString& variable, const ByteString& pattern,
+// Replaces the first `pattern` in `variable`; false when there is none.
+bool replaceFirst(ByteString& variable, const ByteString& pattern,
                   const ByteString& replacement);
 // Replaces the first `pattern` at or after `start`. Returns the position
 // just past the replacement, or 0 when there was no match.

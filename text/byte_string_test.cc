@@ -70,7 +70,8 @@ TEST(ReplaceFirst, ReplacesOnlyTheFirstOccurrence) {
   };
   for (const ReplaceCase& c : cases) {
     ByteString variable = c.variable;
-    replaceFirst(variable, c.pattern, c.replacement);
+    EXPECT_EQ(c.expected != c.variable || c.pattern == c.replacement,
+              replaceFirst(variable, c.pattern, c.replacement));
     EXPECT_EQ(c.expected, variable) << c.variable << " / " << c.pattern;
   }
 }

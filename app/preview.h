@@ -1,0 +1,44 @@
+// What a run would do, found without writing anything (--dry-run): what
+// the project file rewrite would replace, and which files the project file
+// names that the copy will not bring.
+#ifndef HWSDUP_APP_PREVIEW_H
+#define HWSDUP_APP_PREVIEW_H
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "app/phase_failure.h"
+#include "app/project_file_rewrite.h"
+#include "text/byte_string.h"
+
+namespace hwsdup {
+
+// How many lines of the preview show a line before and after.
+constexpr std::size_t kPreviewedLines = 10;
+
+struct ProjectFilePreview {
+  std::size_t references = 0;  // replaced, in all
+  std::size_t lines = 0;       // that hold a replacement
+  // The first kPreviewedLines such lines, before and after.
+  std::vector<std::pair<ByteString, ByteString>> firstLines;
+  // Paths in a subfolder of the source folder ("...\motor\src\main.c"),
+  // as the project file writes them, each once, in the order they come.
+  std::vector<ByteString> inSubfolders;
+};
+
+// Reads `sourceFile` as the rewrite reads it and notes what it would
+// replace, and the paths it names in subfolders of renaming.oldFolder. On
+// failure names the source file.
+bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& renaming,
+                        ProjectFilePreview* preview, Failure* failure);
+
+// The number of the workspace line (the first is 1) before which the
+// update puts the new project line: the "[INFORMATION]" line that closes
+// the project section number `section`. On failure names the workspace.
+bool lineOfSectionEnd(const ByteString& workspacePath, std::int32_t section,
+                      std::size_t* line, Failure* failure);
+
+}  // namespace hwsdup
+
+#endif  // HWSDUP_APP_PREVIEW_H

@@ -1,0 +1,82 @@
+#include "app/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/messages.h"
+#include "tests/support/test_support.h"
+
+namespace hwsdup {
+namespace {
+
+using testing_support::kSeparator;
+using testing_support::ScratchFolder;
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.makeFolder("motor");
+    from = folder.file("motor");
+    to = folder.file("drive");
+  }
+  ProjectRenaming renaming() const {
+    return renamingOf({"motor", from, from + kSeparator + "motor.hwp"}, "drive", to);
+  }
+  std::string sourceFile() const { return from + kSeparator + "motor.hwp"; }
+  ScratchFolder folder;
+  std::string from, to;
+  Failure failure;
+};
+
+// References counted as the rewrite replaces them, the changed lines shown
+// before and after up to ten, and the paths in subfolders named once each.
+TEST_F(PreviewTest, CountsWhatTheRewriteReplaces) {
+  const std::string sep(1, kSeparator);
+  std::string text = "[Project]\r\n\"motor\" \"" + from + "\"\r\n" +      // 2 references
+                     "\"-include=" + from + sep + "inc\", " + from + sep + "src" + sep +
+                     "main.c\r\n" +                                       // 2, one in src
+                     "untouched " + from + "_lib" + sep + "x.c\r\n" +     // none
+                     from + sep + "src" + sep + "main.c;" + from + sep + "a.c\r\n";  // 2
+  for (int i = 0; i < 10; ++i) text += from + sep + "Debug" + sep + "motor.abs\r\n";
+  folder.write(std::string("motor") + kSeparator + "motor.hwp", text);
+
+  ProjectFilePreview preview;
+  ASSERT_TRUE(previewProjectFile(sourceFile(), renaming(), &preview, &failure));
+  EXPECT_EQ(16u, preview.references);
+  EXPECT_EQ(13u, preview.lines);
+  ASSERT_EQ(kPreviewedLines, preview.firstLines.size());
+  EXPECT_BYTES("\"motor\" \"" + from + "\"", preview.firstLines[0].first);
+  EXPECT_BYTES("\"drive\" \"" + to + "\"", preview.firstLines[0].second);
+  EXPECT_BYTES(from + sep + "src" + sep + "main.c;" + from + sep + "a.c",
+               preview.firstLines[2].first);
+  const std::vector<std::string> inSubfolders = {from + sep + "src" + sep + "main.c",
+                                                 from + sep + "Debug" + sep + "motor.abs"};
+  EXPECT_EQ(inSubfolders, preview.inSubfolders);
+}
+
+TEST_F(PreviewTest, AnUnreadableProjectFileIsNamed) {
+  ProjectFilePreview preview;
+  EXPECT_FALSE(previewProjectFile(sourceFile(), renaming(), &preview, &failure));
+  EXPECT_EQ(sourceFile(), failure.path);
+}
+
+// The new line goes before the [INFORMATION] line of the section the
+// listing took, counted from 1.
+TEST_F(PreviewTest, TheLineBeforeWhichTheNewProjectGoes) {
+  folder.write("ws01.hws",
+               "[HIMDBVersion]\r\n[PROJECTS]\r\n\"a\" \"x\" \"y\" 0 \r\n[INFORMATION]\r\n"
+               "[PROJECTS]\n\"b\" \"x\" \"y\" 0 \n\n  [INFORMATION]  \nrest\r\n");
+  std::size_t line = 0;
+  ASSERT_TRUE(lineOfSectionEnd(folder.file("ws01.hws"), 1, &line, &failure));
+  EXPECT_EQ(4u, line);
+  ASSERT_TRUE(lineOfSectionEnd(folder.file("ws01.hws"), 2, &line, &failure));
+  EXPECT_EQ(8u, line);
+  EXPECT_FALSE(lineOfSectionEnd(folder.file("ws01.hws"), 3, &line, &failure));
+  EXPECT_EQ(folder.file("ws01.hws"), failure.path);
+  EXPECT_BYTES(kReasonNoSectionEnd, failure.reason);
+}
+
+}  // namespace
+}  // namespace hwsdup
