@@ -135,15 +135,6 @@ const ByteString* ask(const ByteString& prompt) {
   return nullptr;
 }
 
-// The listed project that a command-line answer names, compared as Windows
-// compares names; 0 for none.
-std::int8_t projectNamed(const ByteString& name) {
-  for (std::int8_t row = 1; row <= run.projectCount; ++row)
-    if (sameNameAsWindows(run.projectTable[static_cast<std::size_t>(row)].name, name))
-      return row;
-  return 0;
-}
-
 // The usage, for /? and for a command line with more answers than
 // questions.
 [[noreturn]] void showUsage(std::uint32_t exitCode) {
@@ -203,8 +194,8 @@ void runDialogue() {
   const ByteString* projectArgument = ask(kAskSourceNumber);
   // On the command line a project may be given by its name too; a batch
   // file that names "001" means that project, not whatever is listed first.
-  run.sourceNumber = projectArgument ? projectNamed(*projectArgument) : 0;
-  if (run.sourceNumber == 0) run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectCount);
+  run.sourceNumber = projectArgument ? projectNamed(*projectArgument, run.projectTable) : 0;
+  if (run.sourceNumber == 0) run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectTable);
   if (run.sourceNumber == 0) refuse(kRefuseNumber, kShortPause);
 
   run.newName = "";

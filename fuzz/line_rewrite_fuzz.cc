@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   resetRunState();
   run.sourceNumber = 1;
-  run.projectTable[1] = {parts[0], parts[1], parts[1] + "\\m.hwp"};
+  run.projectTable = {{}, {parts[0], parts[1], parts[1] + "\\m.hwp"}};
   run.newName = parts[2];
   run.workspaceFolder = "W\\";
   run.newFolder = parts[3];
