@@ -182,7 +182,7 @@ void runDialogue() {
   setSingleTarget(run.workspacePath);
   ask(kAskWorkspace);
   run.workspacePath = workspacePathOfAnswer(run.workspacePath);
-  if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
+  if (!endsInExtension(run.workspacePath, kWorkspaceExtension))
     refuse(kRefuseWorkspace, kLongPause);
   if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
     failPhase({run.workspacePath, ""}, kWorkspaceMissing);
