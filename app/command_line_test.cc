@@ -221,7 +221,11 @@ TEST_F(ArgumentsTest, UsageAndVersion) {
     std::uint32_t exitCode;
   } cases[] = {
       {{"/?"}, usage, kExitDone},
-      {{"a", "b", "c", "d"}, usage, kExitRefused},
+      // Most often a path with blanks that was not put in double quotes: the
+      // last line says so.
+      {{"a", "b", "c", "d"}, usage + line(kTooManyArguments), kExitRefused},
+      {{"C:\\my", "projects\\ws01.hws", "1", "drive"}, usage + line(kTooManyArguments),
+       kExitRefused},
       {{"--version"}, line(kTitle) + line("hwsdup 2.0.0"), kExitDone},
   };
   for (const auto& c : cases) {

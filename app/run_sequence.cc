@@ -137,11 +137,16 @@ const ByteString* ask(const ByteString& prompt) {
 
 // The usage, for /? and for a command line with more answers than
 // questions.
-[[noreturn]] void showUsage(std::uint32_t exitCode) {
+void printUsage() {
   for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject,
                                  &kUsageNewName, &kUsageAsked, &kUsageHelp, &kUsageVersion,
                                  &kUsageExitCodes})
     printLine(*line);
+}
+
+// The end of a run that printed the usage or the version, with time to
+// read it in a window of its own.
+[[noreturn]] void endAfterText(std::uint32_t exitCode) {
   if (windowReadAfterTheEnd()) sys().sleep(kLongPause);
   endProgram(exitCode);
 }
@@ -156,14 +161,17 @@ void takeCommandLine() {
     case CommandLineRequest::Dialogue:
       return;
     case CommandLineRequest::Usage:
-      showUsage(kExitDone);
+      printUsage();
+      endAfterText(kExitDone);
     case CommandLineRequest::TooManyAnswers:
-      showUsage(kExitRefused);
+      // Most often a path with blanks that was not put in double quotes.
+      printUsage();
+      printLine(kTooManyArguments);
+      endAfterText(kExitRefused);
     case CommandLineRequest::Version:
       printLine(kTitle);
       printLine(versionLine());
-      if (windowReadAfterTheEnd()) sys().sleep(kLongPause);
-      endProgram(kExitDone);
+      endAfterText(kExitDone);
   }
 }
 
