@@ -88,8 +88,10 @@ TEST_F(ArgumentsTest, EachArgumentAnswersItsQuestionAsIfTyped) {
     std::string input, source;
   } cases[] = {
       {{"1", "drive"}, "", "motor"},
-      // By name, in any letter case, as Windows compares names.
+      // By name, in any letter case, as Windows compares names; the last
+      // listed too, which a batch file has most likely just made.
       {{"SENSOR", "drive"}, "", "sensor"},
+      {{"Comm", "drive"}, "", "comm"},
       // Questions without an argument are asked; standard input has them.
       {{}, "3\r\ndrive\r\n", "comm"},
   };
@@ -160,6 +162,22 @@ TEST_F(ArgumentsTest, RefusalsEndWithExitCodeTwo) {
   }
 }
 
+// A batch file whose variable is unset passes "": it names no project, not
+// even a row without a name, such as a blank line after "[PROJECTS]".
+TEST_F(ArgumentsTest, AnEmptyProjectArgumentChoosesNothing) {
+  std::string workspace = ws.originalWorkspace;
+  workspace.insert(workspace.find("[PROJECTS]\r\n") + 12, "\r\n");
+  ws.folder.write("ws01.hws", workspace);
+  RunOutcome outcome = runWith({ws.workspacePath(), "", "drive"});
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(ws.workspacePath()) +
+                   "1 : \r\n2 : motor\r\n3 : sensor\r\n4 : comm\r\n" + kAskSourceNumber +
+                   line("") + line(kRefuseNumber),
+               outcome.output);
+  EXPECT_EQ(kExitRefused, outcome.exitCode);
+  EXPECT_BYTES(workspace, ws.folder.read("ws01.hws"));
+  EXPECT_FALSE(ws.folder.exists("drive"));
+}
+
 TEST_F(ArgumentsTest, AFailureKeepsExitCodeOne) {
   RunOutcome outcome = runWith({ws.folder.file("none.hws"), "1", "drive"});
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(ws.folder.file("none.hws")) +
@@ -203,7 +221,11 @@ TEST_F(ArgumentsTest, UsageAndVersion) {
     std::uint32_t exitCode;
   } cases[] = {
       {{"/?"}, usage, kExitDone},
-      {{"a", "b", "c", "d"}, usage, kExitRefused},
+      // Most often a path with blanks that was not put in double quotes: the
+      // last line says so.
+      {{"a", "b", "c", "d"}, usage + line(kTooManyArguments), kExitRefused},
+      {{"C:\\my", "projects\\ws01.hws", "1", "drive"}, usage + line(kTooManyArguments),
+       kExitRefused},
       {{"--version"}, line(kTitle) + line("hwsdup 2.0.0"), kExitDone},
   };
   for (const auto& c : cases) {

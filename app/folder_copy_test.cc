@@ -67,7 +67,8 @@ class FolderCopyTest : public ::testing::Test {
     folder.makeFolder(name + kSeparator + "Debug");
     folder.write(name + kSeparator + "Debug" + kSeparator + "out.abs", "binary");
     run.sourceNumber = 1;
-    run.projectTable[1] = {name, folder.file(name), folder.file(name + kSeparator + name + ".hwp")};
+    run.projectTable = {
+        {}, {name, folder.file(name), folder.file(name + kSeparator + name + ".hwp")}};
     run.workspacePath = folder.file("ws.hws");
   }
 
@@ -96,7 +97,8 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
 
 TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
-  run.projectTable[1] = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};
+  run.projectTable = {
+      {}, {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"}};
   run.workspacePath = folder.file("ws.hws");
   Failure failure;
   EXPECT_FALSE(copyTo("drive", &failure));

@@ -163,11 +163,11 @@ TEST_F(HostileFilesTest, AThousandProjects) {
   workspace += "[INFORMATION]\r\n";
   put("ws.hws", workspace);
   put(sub("motor", "motor.hwp"), "\"p1\"\r\n");
-  RunOutcome outcome = run("20\r\np500\r\n");
-  EXPECT_NE(std::string::npos, outcome.output.find("20 : p20\r\n" + kTooManyProjects + "\r\n"));
-  EXPECT_EQ(std::string::npos, outcome.output.find("21 : "));
+  RunOutcome outcome = run("1000\r\np500\r\n");
+  EXPECT_NE(std::string::npos, outcome.output.find("999 : p999\r\n1000 : p1000\r\n" +
+                                                   kAskSourceNumber));
   expectUnchanged(outcome, kExitDone, kNameInUse);
-  outcome = run("1\r\ndrive\r\n");
+  outcome = run("1000\r\ndrive\r\n");
   std::string after = before;
   const std::string to = folder.file("drive");
   after.insert(after.find("[INFORMATION]"),

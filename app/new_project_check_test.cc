@@ -45,7 +45,8 @@ class NewProjectCheckTest : public ::testing::Test {
   void SetUp() override {
     resetRunState();
     run.sourceNumber = 1;
-    run.projectTable[1] = {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"};
+    run.projectTable = {
+        {}, {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"}};
     // "a" in katakana, then bc; full-width abc; Greek alpha beta; Cyrillic
     // a be.
     run.listedNames = {"motor", "sensor", "\x83\x41" "bc", "\x82\x81\x82\x82\x82\x83",

@@ -35,6 +35,7 @@ bool sameCharacters(const ByteString& a, const ByteString& b, Fold fold) {
 
 bool isDeviceName(const ByteString& name) {
   ByteString base = name.substr(0, name.find('.'));
+  base.erase(base.find_last_not_of(' ') + 1);
   for (char& c : base) c = asciiUpper(c);
   for (const char* device : {"CON", "PRN", "AUX", "NUL"})
     if (base == device) return true;
@@ -119,6 +120,13 @@ bool windowsCanHoldName(const ByteString& name) {
   }
   if (characterEnd(name, last) - last == 2) return true;
   return name[last] != ' ' && name[last] != '.';
+}
+
+bool endsInExtension(const ByteString& path, const ByteString& extension) {
+  // A dot is never the second byte of a double-byte character, so the
+  // extension's bytes start a character wherever they stand.
+  return path.size() >= extension.size() &&
+         sameNameAsWindows(path.substr(path.size() - extension.size()), extension);
 }
 
 }  // namespace hwsdup

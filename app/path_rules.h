@@ -56,9 +56,16 @@ bool samePathAsWindows(const ByteString& a, const ByteString& b);
 
 // Whether Windows can hold `name` as a file or folder name: none of
 // \ / : * ? < > | ", no control byte, not ending in a blank or a dot, not
-// ending inside a double-byte character, and not a device name (CON, PRN,
-// AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, alone or before a dot).
+// ending inside a double-byte character, and not a device name. Windows
+// reads a device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in
+// any case) in the part before the first dot, blanks at its end dropped:
+// "nul", "nul.txt" and "nul .txt" are all the device.
 bool windowsCanHoldName(const ByteString& name);
+
+// Whether `path` ends in `extension`, a dot and ASCII letters (".hws"), in
+// any letter case, as Windows matches an extension: "WS01.HWS" from a FAT
+// copy and the short name "WORK~1.HWS" do, "ws01.hws.bak" does not.
+bool endsInExtension(const ByteString& path, const ByteString& extension);
 
 }  // namespace hwsdup
 

@@ -189,10 +189,42 @@ TEST(WindowsCanHoldName, TheCharactersEndingsAndDeviceNamesWindowsRefuses) {
       {"com9.x", false},
       {"LPT1", false},
       {"lpt9", false},
+      // The part before the first dot, blanks at its end dropped, as
+      // Windows reads a device name.
+      {"nul .txt", false},
+      {"con .h", false},
+      {"com1 .c", false},
+      {"AUX   .tar.gz", false},
+      {"nul x.txt", true},
+      {"com1x .c", true},
       {"ab\x95", false},  // ends inside a double-byte character
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.held, windowsCanHoldName(c.name)) << hexBytes(c.name);
+}
+
+TEST(EndsInExtension, TheLastBytesInAnyLetterCase) {
+  const struct {
+    std::string path;
+    bool ends;
+  } cases[] = {
+      {"C:\\ws01\\ws01.hws", true},
+      {"C:\\ws01\\WS01.HWS", true},  // a FAT copy of old media
+      {"ws01.Hws", true},
+      {"C:\\WORK~1\\WORK~1.HWS", true},  // an 8.3 name
+      {"C:\\" + kHyou + "\\" + kHyou + ".hws", true},
+      {".hws", true},
+      {"ws01.hws.bak", false},
+      {"notes.hws.txt", false},
+      {"C:\\ws.hws\\a.txt", false},
+      {"C:\\ws.hws\\", false},
+      {"ws01.hw", false},
+      {"ws01hws", false},
+      {"hws", false},
+      {"", false},
+      {"ws01.\x82\x88\x82\x97\x82\x93", false},  // hws in full width
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.ends, endsInExtension(c.path, ".hws")) << c.path;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ using testing_support::ScratchFolder;
 void setWorkedExample() {
   resetRunState();
   run.sourceNumber = 1;
-  run.projectTable[1] = {"motor", "D:\\Projects\\ws01\\motor",
-                         "D:\\Projects\\ws01\\motor\\motor.hwp"};
+  run.projectTable = {{}, {"motor", "D:\\Projects\\ws01\\motor",
+                           "D:\\Projects\\ws01\\motor\\motor.hwp"}};
   run.newName = "drive";
   run.workspaceFolder = "D:\\Projects\\ws01\\";
   run.newFolder = "D:\\Projects\\ws01\\drive";
@@ -242,8 +242,8 @@ class RewriteTest : public ::testing::Test {
     folder.makeFolder("motor");
     folder.makeFolder("drive");
     run.sourceNumber = 1;
-    run.projectTable[1] = {"motor", folder.file("motor"),
-                           folder.file("motor") + kSeparator + "motor.hwp"};
+    run.projectTable = {{}, {"motor", folder.file("motor"),
+                             folder.file("motor") + kSeparator + "motor.hwp"}};
     run.newName = "drive";
     run.workspaceFolder = folder.path();
     run.newFolder = folder.file("drive");

@@ -1,9 +1,10 @@
 #include "app/project_list.h"
 
+#include <utility>
+
 #include "app/path_rules.h"
 #include "app/workspace_format.h"
 #include "platform/platform.h"
-#include "text/messages.h"
 #include "text/number_format.h"
 #include "textio/channels.h"
 #include "textio/console.h"
@@ -16,13 +17,13 @@ bool listWorkspaceProjects() {
     return sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing;
   }
   bool inProjectsSection = false;
-  bool tableFull = false;
   bool hadLineEnd = false;
   // Markers are whole lines, as the update finds them; inside the section
   // each field of a line is a project line, as the field reader cuts it.
   while (readLine(kInputChannel, &run.lineText, &hadLineEnd)) {
     if (isMarkerLine(run.lineText, kProjectsMarker)) {
       inProjectsSection = true;
+      run.projectTable = ProjectTable(1);
       run.projectCount = 0;
       ++run.projectSectionNumber;
       run.projectSectionClosed = false;
@@ -39,20 +40,15 @@ bool listWorkspaceProjects() {
       // file and the rewrite all take the folder without the separator.
       entry.folder = withoutTrailingSeparator(entry.folder);
       run.listedNames.push_back(entry.name);
-      if (run.projectCount >= kLastProjectRow) {
-        tableFull = true;
-        continue;
-      }
+      run.projectTable.push_back(std::move(entry));
       ++run.projectCount;
-      run.projectTable[static_cast<std::size_t>(run.projectCount)] = entry;
       printText(numberToText(run.projectCount));
       printText(" : ");
-      printLine(entry.name);
+      printLine(run.projectTable.back().name);
     }
   }
   bool readToEnd = atEndOfChannel(kInputChannel) != 0;
   closeChannel(kInputChannel);
-  if (tableFull) printLine(kTooManyProjects);
   return readToEnd;
 }
 

@@ -6,8 +6,8 @@
 
 namespace hwsdup {
 
-// Reads the workspace file, fills rows 1 to 20 of the project table and
-// prints each project as "number : name". A missing workspace lists
+// Reads the workspace file, fills the project table with every project of
+// its project section and prints each as "number : name". A missing workspace lists
 // nothing; false when the workspace is there but could not be read to its
 // end.
 bool listWorkspaceProjects();

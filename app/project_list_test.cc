@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/test_support.h"
-#include "text/messages.h"
 
 namespace hwsdup {
 namespace {
@@ -110,8 +112,10 @@ TEST_F(ProjectListTest, ASecondSectionNumbersFromOneAgain) {
        "[INFORMATION]", "[PROJECTS]", "\"x\" \"f\" \"p\" 0 ", "[INFORMATION]"}));
   EXPECT_BYTES("1 : a\r\n2 : b\r\n3 : c\r\n1 : x\r\n", printed);
   EXPECT_EQ(1, run.projectCount);
+  ASSERT_EQ(2u, run.projectTable.size());
   EXPECT_EQ("x", run.projectTable[1].name);
-  EXPECT_EQ("b", run.projectTable[2].name);  // kept from the first section
+  // The first section's names are still taken.
+  EXPECT_EQ((std::vector<ByteString>{"a", "b", "c", "x"}), run.listedNames);
 }
 
 TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
@@ -163,20 +167,24 @@ TEST_F(ProjectListTest, AWorkspaceThatIsThereButCannotBeReadIsAFailure) {
   EXPECT_EQ("", console.output());
 }
 
-TEST_F(ProjectListTest, MoreThanTwentyProjectsAreNotStoredAndSaidSo) {
-  for (int total : {20, 21, 25}) {
+// No fixed number of rows: the 21st project and those after it are listed
+// and stored as the first is (once, a table of 20 rows stopped there).
+TEST_F(ProjectListTest, EveryProjectIsListedAndStored) {
+  for (int total : {20, 21, 26, 300}) {
     resetRunState();
     std::string workspace = "[PROJECTS]\r\n", expected;
     for (int i = 1; i <= total; ++i) {
       std::string name = "p" + std::to_string(i);
       workspace += "\"" + name + "\" \"f\" \"f\\" + name + ".hwp\" 0 \r\n";
-      if (i <= 20) expected += std::to_string(i) + " : " + name + "\r\n";
+      expected += std::to_string(i) + " : " + name + "\r\n";
     }
     workspace += "[INFORMATION]\r\n";
-    if (total > 20) expected += kTooManyProjects + "\r\n";
     EXPECT_BYTES(expected, list(workspace)) << total;
-    EXPECT_EQ(20, run.projectCount);
-    EXPECT_EQ("p20", run.projectTable[20].name);
+    EXPECT_EQ(total, run.projectCount);
+    ASSERT_EQ(static_cast<std::size_t>(total) + 1, run.projectTable.size());
+    const std::string last = "p" + std::to_string(total);
+    EXPECT_EQ(last, run.projectTable.back().name);
+    EXPECT_EQ("f\\" + last + ".hwp", run.projectTable.back().projectFile);
     EXPECT_EQ(static_cast<std::size_t>(total), run.listedNames.size());
   }
 }

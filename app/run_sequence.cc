@@ -135,22 +135,18 @@ const ByteString* ask(const ByteString& prompt) {
   return nullptr;
 }
 
-// The listed project that a command-line answer names, compared as Windows
-// compares names; 0 for none.
-std::int8_t projectNamed(const ByteString& name) {
-  for (std::int8_t row = 1; row <= run.projectCount; ++row)
-    if (sameNameAsWindows(run.projectTable[static_cast<std::size_t>(row)].name, name))
-      return row;
-  return 0;
-}
-
 // The usage, for /? and for a command line with more answers than
 // questions.
-[[noreturn]] void showUsage(std::uint32_t exitCode) {
+void printUsage() {
   for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject,
                                  &kUsageNewName, &kUsageAsked, &kUsageHelp, &kUsageVersion,
                                  &kUsageExitCodes})
     printLine(*line);
+}
+
+// The end of a run that printed the usage or the version, with time to
+// read it in a window of its own.
+[[noreturn]] void endAfterText(std::uint32_t exitCode) {
   if (windowReadAfterTheEnd()) sys().sleep(kLongPause);
   endProgram(exitCode);
 }
@@ -165,14 +161,17 @@ void takeCommandLine() {
     case CommandLineRequest::Dialogue:
       return;
     case CommandLineRequest::Usage:
-      showUsage(kExitDone);
+      printUsage();
+      endAfterText(kExitDone);
     case CommandLineRequest::TooManyAnswers:
-      showUsage(kExitRefused);
+      // Most often a path with blanks that was not put in double quotes.
+      printUsage();
+      printLine(kTooManyArguments);
+      endAfterText(kExitRefused);
     case CommandLineRequest::Version:
       printLine(kTitle);
       printLine(versionLine());
-      if (windowReadAfterTheEnd()) sys().sleep(kLongPause);
-      endProgram(kExitDone);
+      endAfterText(kExitDone);
   }
 }
 
@@ -191,7 +190,7 @@ void runDialogue() {
   setSingleTarget(run.workspacePath);
   ask(kAskWorkspace);
   run.workspacePath = workspacePathOfAnswer(run.workspacePath);
-  if (findText(1, run.workspacePath, kWorkspaceExtension) == 0)
+  if (!endsInExtension(run.workspacePath, kWorkspaceExtension))
     refuse(kRefuseWorkspace, kLongPause);
   if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
     failPhase({run.workspacePath, ""}, kWorkspaceMissing);
@@ -203,8 +202,8 @@ void runDialogue() {
   const ByteString* projectArgument = ask(kAskSourceNumber);
   // On the command line a project may be given by its name too; a batch
   // file that names "001" means that project, not whatever is listed first.
-  run.sourceNumber = projectArgument ? projectNamed(*projectArgument) : 0;
-  if (run.sourceNumber == 0) run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectCount);
+  run.sourceNumber = projectArgument ? projectNamed(*projectArgument, run.projectTable) : 0;
+  if (run.sourceNumber == 0) run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectTable);
   if (run.sourceNumber == 0) refuse(kRefuseNumber, kShortPause);
 
   run.newName = "";

@@ -36,18 +36,44 @@ class DialogueTest : public ::testing::Test {
   const std::string& originalWorkspace = ws.originalWorkspace;
 };
 
-TEST_F(DialogueTest, RefusedWorkspacePaths) {
-  for (const char* answer : {"\r\n", "D:\\ws\\a.HWS\r\n", "ws\r\n"}) {
-    RunOutcome outcome = runWith(answer);
-    EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(kRefuseWorkspace), outcome.output);
+// A workspace is a file whose name ends in ".hws", in any letter case,
+// once the quotes and the blanks at the end are dropped.
+TEST_F(DialogueTest, WorkspacePathsByTheirEnd) {
+  for (const char* name : {"WS01.HWS", "ws01.Hws", "WORK~1.HWS", "ws01.hws.bak", "notes.hws.txt"})
+    folder.write(name, originalWorkspace);
+  const struct {
+    std::string answer;
+    bool workspace;
+  } cases[] = {
+      {folder.file("WS01.HWS"), true},
+      {folder.file("ws01.Hws"), true},
+      {folder.file("WORK~1.HWS"), true},
+      {" \"" + folder.file("WS01.HWS") + "\" ", true},
+      {folder.file("ws01.hws") + " \t", true},
+      {folder.file("ws01.hws.bak"), false},
+      {"\"" + folder.file("ws01.hws.bak") + "\"", false},
+      {folder.file("notes.hws.txt"), false},
+      {"", false},
+      {"ws", false},
+      {"D:\\ws.hws\\a.txt", false},
+  };
+  for (const auto& c : cases) {
+    // The workspace is listed, then a number that names no project.
+    RunOutcome outcome = runWith(c.answer + "\r\n9\r\n");
+    EXPECT_BYTES(line(kTitle) + kAskWorkspace +
+                     (c.workspace ? listed() + kAskSourceNumber + line(kRefuseNumber)
+                                  : line(kRefuseWorkspace)),
+                 outcome.output)
+        << c.answer;
     EXPECT_EQ(kExitDone, outcome.exitCode);
-    EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);
+    EXPECT_EQ(std::vector<std::uint32_t>{c.workspace ? 2000u : 3000u}, outcome.sleeps);
   }
+  EXPECT_FALSE(folder.exists("ws01.hws.bak.bak"));
 }
 
 TEST_F(DialogueTest, AMissingWorkspaceEndsTheRunBeforeTheSecondQuestion) {
-  RunOutcome outcome = runWith("D:\\ws.hws\\a.txt\r\n1\r\n");
-  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line("D:\\ws.hws\\a.txt") + line(kWorkspaceMissing),
+  RunOutcome outcome = runWith("D:\\ws\\a.HWS\r\n1\r\n");
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + line("D:\\ws\\a.HWS") + line(kWorkspaceMissing),
                outcome.output);
   EXPECT_EQ(kExitFailed, outcome.exitCode);
   EXPECT_EQ(std::vector<std::uint32_t>{3000}, outcome.sleeps);

@@ -3,7 +3,6 @@
 #ifndef HWSDUP_APP_RUN_STATE_H
 #define HWSDUP_APP_RUN_STATE_H
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,22 +17,22 @@ struct ProjectEntry {
   ByteString projectFile;
 };
 
-constexpr int kLastProjectRow = 20;
-// Rows 0 to 20; row 0 is never filled, so a project's number is its row.
-using ProjectTable = std::array<ProjectEntry, kLastProjectRow + 1>;
+// Row 0 is never filled, so a project's number is its row.
+using ProjectTable = std::vector<ProjectEntry>;
 
 struct RunState {
   ByteString workspacePath;
-  ProjectTable projectTable;
-  std::int8_t projectCount = 0;
-  // Names of every project line read, also those past row 20.
+  // Rows 0 to projectCount: the projects of the last "[PROJECTS]" section.
+  ProjectTable projectTable = ProjectTable(1);
+  int projectCount = 0;
+  // Names of every project line read, also those of an earlier section.
   std::vector<ByteString> listedNames;
   // Which "[PROJECTS]" section the table came from (the first is 1; 0 when
   // there was none), and whether an "[INFORMATION]" line closed it. The new
   // project goes in front of that closing line.
   std::int32_t projectSectionNumber = 0;
   bool projectSectionClosed = false;
-  std::int8_t sourceNumber = 0;
+  int sourceNumber = 0;
   ByteString newName;
   // The line buffer of the workspace's readers: the listing and the update
   // read the workspace into it a line at a time, so it holds the line last
@@ -59,9 +58,7 @@ extern RunState run;
 
 void resetRunState();
 
-// Whether sourceNumber names a row of the table.
-bool sourceNumberInTable();
-// The row of sourceNumber; only when sourceNumberInTable().
+// The row of sourceNumber; the dialogue sets it only to a row of the table.
 const ProjectEntry& sourceEntry();
 
 }  // namespace hwsdup

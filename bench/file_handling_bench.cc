@@ -198,7 +198,7 @@ BENCHMARK(BM_ReadFields)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond
 void setRewriteState(const std::string& projectFilePath) {
   resetRunState();
   run.sourceNumber = 1;
-  run.projectTable[1] = {"motor", sourceFolder(), projectFilePath};
+  run.projectTable = {{}, {"motor", sourceFolder(), projectFilePath}};
   run.newName = "drive";
   run.workspaceFolder = benchFolder().string() + "/";
   run.newFolder = (benchFolder() / "drive").string();

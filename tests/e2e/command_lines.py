@@ -29,8 +29,9 @@ CRLF = b"\r\n"
 USAGE = b"".join(T[name] + CRLF for name in (
     "kUsageSynopsis", "kUsageWorkspace", "kUsageProject", "kUsageNewName", "kUsageAsked",
     "kUsageHelp", "kUsageVersion", "kUsageExitCodes"))
+TOO_MANY = T["kTooManyArguments"] + CRLF
 LISTED = b"1 : motor\r\n2 : sensor\r\n3 : comm\r\n"
-SOURCES = {b"1": b"motor", b"2": b"sensor", b"3": b"comm", b"MOTOR": b"motor"}
+SOURCES = {b"1": b"motor", b"2": b"sensor", b"3": b"comm", b"MOTOR": b"motor", b"Comm": b"comm"}
 PAUSE = 3.0
 
 exe = os.path.abspath(sys.argv[1])
@@ -156,8 +157,26 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
     plain, _ = fresh("plain")
     by_name, ws_by_name = fresh("my projects")
     taken, ws_taken = fresh("plain")
+    last, ws_last = fresh("plain")
     relative = b"ws01" + sep + b"ws01.hws"
     missing = tool_path(os.fsdecode(plain)) + sep + b"none.hws"
+    # A FAT copy of old media names the workspace in capitals; its backup
+    # beside it is no workspace.
+    upper, ws_upper = fresh("plain")
+    os.rename(os.path.join(upper, b"ws01", b"ws01.hws"), os.path.join(upper, b"ws01", b"WS01.HWS"))
+    ws_upper = ws_upper[:-len(b"ws01.hws")] + b"WS01.HWS"
+    backup, ws_backup = fresh("plain")
+    shutil.copy(os.path.join(backup, b"ws01", b"ws01.hws"),
+                os.path.join(backup, b"ws01", b"ws01.hws.bak"))
+    ws_backup += b".bak"
+    # A blank line after [PROJECTS]: a row without a name, which "" must
+    # not choose.
+    nameless, ws_nameless = fresh("plain")
+    nameless_file = os.path.join(nameless, b"ws01", b"ws01.hws")
+    data = open(nameless_file, "rb").read()
+    open(nameless_file, "wb").write(data.replace(b"[PROJECTS]\r\n", b"[PROJECTS]\r\n\r\n"))
+    # An unquoted path with blanks is two arguments.
+    split_path = ws_blank.split(b" ", 1)
 
     # label, arguments, the command line after the exe's name (Windows),
     # working folder, expected output, exit code, the new project's folder.
@@ -172,6 +191,9 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
         ("a project by name in another letter case", [ws_by_name, b"MOTOR", b"drive"],
          b'"' + ws_by_name + b'" MOTOR drive', plain, copied(ws_by_name, b"MOTOR", b"drive"), 0,
          made(by_name, b"drive")),
+        # The last listed: a batch file most likely has just made it.
+        ("the last project by name", [ws_last, b"Comm", b"drive"], ws_last + b" Comm drive", plain,
+         copied(ws_last, b"Comm", b"drive"), 0, made(last, b"drive")),
         ("a taken name", [ws_taken, b"1", b"sensor"], ws_taken + b" 1 sensor", plain,
          up_to_number(ws_taken) + b"1" + CRLF + T["kAskNewName"] + b"sensor" + CRLF +
          T["kNameInUse"] + CRLF, 2, None),
@@ -181,7 +203,22 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
         ("/?", [b"/?"], b"/?", plain, USAGE, 0, None),
         ("--version", [b"--version"], b"--version", plain,
          T["kTitle"] + CRLF + b"hwsdup 2.0.0" + CRLF, 0, None),
-        ("four answers", [b"a", b"b", b"c", b"d"], b"a b c d", plain, USAGE, 2, None),
+        ("four answers", [b"a", b"b", b"c", b"d"], b"a b c d", plain, USAGE + TOO_MANY, 2, None),
+        ("an unquoted path with blanks", split_path + [b"1", b"drive"], ws_blank + b" 1 drive",
+         plain, USAGE + TOO_MANY, 2, None),
+        ("an upper-case workspace", [ws_upper, b"2", b"drive"], ws_upper + b" 2 drive", plain,
+         copied(ws_upper, b"2", b"drive"), 0, made(upper, b"drive")),
+        ("a backup for the workspace", [ws_backup, b"1", b"drive"], ws_backup + b" 1 drive",
+         plain, T["kTitle"] + CRLF + T["kAskWorkspace"] + ws_backup + CRLF +
+         T["kRefuseWorkspace"] + CRLF, 2, None),
+        ('"" for the project', [ws_nameless, b"", b"drive"], ws_nameless + b' "" drive', plain,
+         T["kTitle"] + CRLF + T["kAskWorkspace"] + ws_nameless + CRLF +
+         b"1 : \r\n2 : motor\r\n3 : sensor\r\n4 : comm\r\n" + T["kAskSourceNumber"] + CRLF +
+         T["kRefuseNumber"] + CRLF, 2, None),
+        ("a device name before a blank and a dot", [ws_taken, b"1", b"nul .txt"],
+         ws_taken + b' 1 "nul .txt"', plain,
+         up_to_number(ws_taken) + b"1" + CRLF + T["kAskNewName"] + b"nul .txt" + CRLF +
+         T["kBadCharacters"] + CRLF, 2, None),
     ]
     for label, arguments, line, cwd, expected, code, new_folder in cases:
         output, got, after_last = run(arguments, line, cwd)
@@ -195,13 +232,16 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
             check(f"{label}: the new project file", os.path.isdir(new_folder) and any(
                 name.endswith(b".hwp") for name in os.listdir(new_folder)))
 
+    check("a backup for the workspace: left alone", not os.path.exists(
+        os.path.join(backup, b"ws01", b"ws01.hws.bak.bak")))
+
     # One answer typed: the closing pause stays.
     typed, ws_typed = fresh("plain")
     output, got, after_last = run([ws_typed], ws_typed, typed, b"1\r\ndrive\r\n")
     check(f"a typed answer: exit code {got}", got == 0)
     check(f"a typed answer: only {after_last:.2f} s after the last line", after_last >= PAUSE - 0.1)
 
-    checked = len(cases) * 3 + 2
+    checked = len(cases) * 3 + 3
     if windows:
         # A batch file as users write one: two copies, then a taken name,
         # each line tested with errorlevel.
