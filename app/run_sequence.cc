@@ -9,14 +9,17 @@
 #include "app/folder_copy.h"
 #include "app/new_project_check.h"
 #include "app/path_rules.h"
+#include "app/preview.h"
 #include "app/project_choice.h"
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/rollback.h"
 #include "app/run_state.h"
 #include "app/workspace_update.h"
+#include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
+#include "text/number_format.h"
 #include "textio/console.h"
 #include "textio/input_targets.h"
 
@@ -117,6 +120,49 @@ const ByteString& messageOf(Phase phase) {
   endWith(messageOf(phase), kLongPause, kExitFailed);
 }
 
+// "motorをdriveにコピー": what is copied to what.
+void printConfirmation() {
+  printText(sourceEntry().name);
+  printText(kCopyJoin);
+  printText(run.newName);
+  printLine(kCopySuffix);
+}
+
+// The preview of --dry-run, once every check has passed: what the run
+// would make and change. Nothing is written.
+[[noreturn]] void showPreview() {
+  const ProjectEntry& source = sourceEntry();
+  printConfirmation();
+  printLine(kPreviewNewFolder + run.newFolder);
+  std::uint64_t bytes = 0;
+  for (const FolderEntry& file : run.copiedFiles) bytes += file.size;
+  printLine(kPreviewFiles + numberToText(static_cast<double>(run.copiedFiles.size())) +
+            kPreviewFileCount + numberToText(static_cast<double>(bytes)) + kPreviewBytes);
+  ProjectFilePreview projectFile;
+  Failure failure;
+  if (!previewProjectFile(source.projectFile, renamingOf(source, run.newName, run.newFolder),
+                          &projectFile, &failure))
+    failPhase(failure, kProjectFileFailed);
+  printLine(kPreviewReferences + numberToText(static_cast<double>(projectFile.references)) +
+            kPreviewReferenceCount + numberToText(static_cast<double>(projectFile.lines)) +
+            kPreviewLines);
+  for (const auto& [before, after] : projectFile.firstLines) {
+    printLine(kPreviewBefore + before);
+    printLine(kPreviewAfter + after);
+  }
+  std::size_t sectionEnd = 0;
+  if (!lineOfSectionEnd(run.workspacePath, run.projectSectionNumber, &sectionEnd, &failure))
+    failPhase(failure, kWorkspaceFailed);
+  printText(kPreviewWorkspaceLine);
+  printText(formatProjectLine({run.newName, run.newFolder, run.newProjectFile}));
+  printLine(kPreviewPlace + numberToText(static_cast<double>(sectionEnd)) + kPreviewPlaceLine);
+  if (!projectFile.inSubfolders.empty()) {
+    printLine(kPreviewNotCopied);
+    for (const ByteString& path : projectFile.inSubfolders) printLine(path);
+  }
+  endWith(kPreviewDone, kLongPause, kExitDone);
+}
+
 // Asks one question into the single input target. An answer from the
 // command line is shown after the prompt as if it had been typed, and is
 // stored as a typed one is, commas and all; the argument is returned.
@@ -139,7 +185,8 @@ const ByteString* ask(const ByteString& prompt) {
 // questions.
 void printUsage() {
   for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject,
-                                 &kUsageNewName, &kUsageAsked, &kUsageHelp, &kUsageVersion,
+                                 &kUsageNewName, &kUsageAsked, &kUsageDryRun, &kUsageHelp,
+                                 &kUsageVersion,
                                  &kUsageExitCodes})
     printLine(*line);
 }
@@ -226,6 +273,7 @@ void runDialogue() {
   PhaseFailure check;
   if (!checkBeforeWriting(&check)) failPhase(check, messageOf(check.phase));
   if (newFolderTakesAWorkingFilesPlace()) refuse(kNameInUse, kShortPause);
+  if (commandLine.dryRun) showPreview();
   // The name is this run's once its folder is: a run that loses the race
   // for it has written nothing.
   Failure failure;
@@ -238,10 +286,7 @@ void runDialogue() {
       break;
   }
 
-  printText(sourceEntry().name);
-  printText(kCopyJoin);
-  printText(run.newName);
-  printLine(kCopySuffix);
+  printConfirmation();
 
   printLine(kHeaderCopy);
   std::vector<ByteString> batchPlaces = {run.batchFilePath};
