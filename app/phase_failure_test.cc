@@ -306,7 +306,7 @@ bool openAndCutTheWorkspace(const char* file, SysHandle* process) {
 TEST_F(FailureReportTest, AFileTheRollbackCannotRemoveIsNamed) {
   cutWorkspace = ws.originalWorkspace.substr(0, ws.originalWorkspace.find("[INFORMATION]"));
   FaultPlan plan;
-  plan.callName = "deleteFile";
+  plan.callName = "deleteFolderEntry";
   plan.path = drive("main.c");
   plan.failAt = 1;
   plan.persist = true;
