@@ -460,27 +460,31 @@ bool shellOpen(const char* file, SysHandle* process) {
   // percent signs anywhere in its command line, the batch file's path too
   // (a%PATH%b): it is started in the batch file's folder and given the
   // name alone, after a dot and a backslash, which keep "copy.bat" from
-  // being read as the interpreter's own COPY.
+  // being read as the interpreter's own COPY. CreateProcessA takes the
+  // folder as it is; Wine's ShellExecuteExA expands variables in it.
   const std::string path = file;
   std::size_t nameAt = 0;
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
     if (isPathSeparator(path[i])) nameAt = i + 1;
   const std::string folder = path.substr(0, nameAt);
-  const std::string parameters = "/c \".\\" + path.substr(nameAt) + "\"";
   char system[MAX_PATH + 1];
   UINT length = GetSystemDirectoryA(system, sizeof system);
   if (length == 0 || length >= sizeof system) return false;
   const std::string interpreter = std::string(system, length) + "\\cmd.exe";
-  SHELLEXECUTEINFOA info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
-  info.lpVerb = "open";
-  info.lpFile = interpreter.c_str();
-  info.lpParameters = parameters.c_str();
-  info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExA(&info)) return false;
-  *process = info.hProcess ? fromHandle(info.hProcess) : kInvalidHandle;
+  std::string commandLine = "\"" + interpreter + "\" /c \".\\" + path.substr(nameAt) + "\"";
+  // A console window of its own, shown normally, as the shell's "open"
+  // gives a batch file.
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessA(interpreter.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                      &startup, &started))
+    return false;
+  CloseHandle(started.hThread);
+  *process = fromHandle(started.hProcess);
   return true;
 }
 

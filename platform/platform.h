@@ -126,11 +126,12 @@ struct FolderEntry {
 //   systemErrorText is the system's own one-line text for such an error, in
 //   the system's language and ANSI code page (FormatMessageA; strerror
 //   natively), without a line end.
-// - shellOpen has the system shell run the batch file `file` in a normal
-//   window. The command interpreter is started in the batch file's folder
-//   and given only its name: it would expand a variable's name between
-//   percent signs in the path (a%PATH%b). On success *process is the
-//   started process, or kInvalidHandle when the shell gives none.
+// - shellOpen has the command interpreter run the batch file `file` in a
+//   console window of its own, shown normally, as the shell's "open" does.
+//   On Windows the interpreter is started in the batch file's folder and
+//   given only its name: it would expand a variable's name between percent
+//   signs in the path (a%PATH%b). On success *process is the started
+//   process, or kInvalidHandle when none can be given.
 // - waitForProcess waits for a process from shellOpen to end, gives its
 //   exit status and releases its handle. An invalid handle is a failure.
 // - compareString is CompareStringA with the system locale: 1, 2 or 3.
