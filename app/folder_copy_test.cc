@@ -94,6 +94,20 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
   }
 }
 
+// The command interpreter expands a defined variable's name between
+// percent signs in its command line: the batch file's own path must not be
+// in it.
+TEST_F(FolderCopyTest, ABatchFileInAFolderWhosePathHoldsAVariableNameRuns) {
+  makeSource("motor");
+  work.makeFolder("a%PATH%b");
+  const std::string batchFile = work.file("a%PATH%b") + kSeparator + "copy.bat";
+  Failure failure;
+  EXPECT_TRUE(copyTo("drive", &failure, {batchFile})) << failure.path << " " << failure.reason;
+  EXPECT_BYTES("int main(void) { return 0; }\n",
+               folder.read(std::string("drive") + kSeparator + "main.c"));
+  EXPECT_FALSE(testing_support::pathExists(batchFile));
+}
+
 TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
   run.projectTable[1] = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/run_sequence.h"
 #include "platform/platform.h"
@@ -269,6 +271,56 @@ TEST_F(FailureReportTest, TheRollbackTakesBackAProjectFileTheCopyDidNotBring) {
                    line(kWorkspaceFailed),
                outcome.output);
   expectTakenBack();
+}
+
+// Source files whose names code page 932 cannot hold ("cafe" with an
+// accented e on Windows; natively a byte that starts no code page 932
+// character), shown as "caf?.c": the copy brings them, the run checks and
+// flushes them, and a run that fails later takes them back with the
+// folder.
+void writeUnshowableFile(const std::string& folder) {
+#ifdef _WIN32
+  const std::filesystem::path name = L"caf\u00e9.c";
+#else
+  const std::filesystem::path name = "caf\xff.c";
+#endif
+  std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << "int cafe;\n";
+}
+
+std::vector<std::string> namesShownIn(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  nativeSystemCalls().listFolder(folder.c_str(), &entries);
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FailureReportTest, FilesWhoseNamesCodePage932LacksAreCopiedAndTakenBack) {
+  writeUnshowableFile(ws.folder.file("motor"));
+  RunOutcome outcome = runFailing(FaultPlan());
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_EQ((std::vector<std::string>{"caf?.c", "main.c", "motor.hwp"}),
+            namesShownIn(ws.folder.file("drive")));
+
+  SmallWorkspace second;
+  current = &second;
+  writeUnshowableFile(second.folder.file("motor"));
+  FaultPlan plan;  // the new workspace cannot take the old one's place
+  plan.callName = "moveFileReplace";
+  plan.path = second.workspacePath();
+  plan.failAt = 1;
+  plan.persist = true;
+  outcome = testing_support::runDialogueWith(second.workspaceAnswer() + "1\r\ndrive\r\n",
+                                             second.work.path(), [&plan] { injectFault(plan); });
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_TRUE(testing_support::endsWith(
+      outcome.output, line(second.workspacePath()) +
+                          line(systemText(testing_support::kAccessDenied)) + line(kWorkspaceFailed)))
+      << outcome.output;
+  EXPECT_FALSE(second.folder.exists("drive"));
+  EXPECT_EQ((std::vector<std::string>{"caf?.c", "main.c", "motor.hwp"}),
+            namesShownIn(second.folder.file("motor")));
 }
 
 // A file saved into the source folder while the copy runs arrives in the
