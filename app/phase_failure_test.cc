@@ -297,30 +297,26 @@ std::vector<std::string> namesShownIn(const std::string& folder) {
 }
 
 TEST_F(FailureReportTest, FilesWhoseNamesCodePage932LacksAreCopiedAndTakenBack) {
-  writeUnshowableFile(ws.folder.file("motor"));
-  RunOutcome outcome = runFailing(FaultPlan());
+  const std::vector<std::string> names = {"caf?.c", "main.c", "motor.hwp"};
+  SmallWorkspace finished;
+  writeUnshowableFile(finished.folder.file("motor"));
+  RunOutcome outcome = finished.run(finished.workspaceAnswer() + "1\r\ndrive\r\n");
   EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
-  EXPECT_EQ((std::vector<std::string>{"caf?.c", "main.c", "motor.hwp"}),
-            namesShownIn(ws.folder.file("drive")));
+  EXPECT_EQ(names, namesShownIn(finished.folder.file("drive")));
 
-  SmallWorkspace second;
-  current = &second;
-  writeUnshowableFile(second.folder.file("motor"));
+  writeUnshowableFile(ws.folder.file("motor"));
   FaultPlan plan;  // the new workspace cannot take the old one's place
   plan.callName = "moveFileReplace";
-  plan.path = second.workspacePath();
+  plan.path = ws.workspacePath();
   plan.failAt = 1;
   plan.persist = true;
-  outcome = testing_support::runDialogueWith(second.workspaceAnswer() + "1\r\ndrive\r\n",
-                                             second.work.path(), [&plan] { injectFault(plan); });
-  EXPECT_EQ(kExitFailed, outcome.exitCode);
-  EXPECT_TRUE(testing_support::endsWith(
-      outcome.output, line(second.workspacePath()) +
-                          line(systemText(testing_support::kAccessDenied)) + line(kWorkspaceFailed)))
-      << outcome.output;
-  EXPECT_FALSE(second.folder.exists("drive"));
-  EXPECT_EQ((std::vector<std::string>{"caf?.c", "main.c", "motor.hwp"}),
-            namesShownIn(second.folder.file("motor")));
+  outcome = runFailing(plan);
+  EXPECT_BYTES(upToTheCopy() + line(kHeaderProjectFile) + line(kHeaderWorkspace) +
+                   line(ws.workspacePath()) + line(systemText(testing_support::kAccessDenied)) +
+                   line(kWorkspaceFailed),
+               outcome.output);
+  expectTakenBack();
+  EXPECT_EQ(names, namesShownIn(ws.folder.file("motor")));
 }
 
 // A file saved into the source folder while the copy runs arrives in the
