@@ -102,9 +102,7 @@ const ByteString& messageOf(Phase phase) {
 // taken back first. The path that failed and why come first, then any path
 // that could not be removed and why, then the message.
 [[noreturn]] void failAndTakeBack(const Failure& failure, Phase phase) {
-  std::vector<ByteString> made;
-  for (const FolderEntry& file : run.copiedFiles) made.push_back(file.name);
-  made.push_back(run.newProjectFile.substr(folderOf(run.newProjectFile).size()));
+  std::vector<FolderEntry> made = run.copiedFiles;
   // The copy may have brought files the listing before it did not see: one
   // saved into the source folder meanwhile, or one the copy did not leave
   // out as it was expected to. Whatever of the source's files stands in the
@@ -112,9 +110,11 @@ const ByteString& messageOf(Phase phase) {
   std::vector<FolderEntry> sourceNow;
   if (sys().listFolder(sourceEntry().folder.c_str(), &sourceNow))
     for (const FolderEntry& file : sourceNow)
-      if (!file.isFolder && std::find(made.begin(), made.end(), file.name) == made.end())
-        made.push_back(file.name);
-  std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made);
+      if (!file.isFolder && std::none_of(made.begin(), made.end(), [&](const FolderEntry& known) {
+            return known.exactName == file.exactName;
+          }))
+        made.push_back(file);
+  std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made, run.newProjectFile);
   printFailure(failure);
   for (const Failure& left : notRemoved) printFailure(left);
   endWith(messageOf(phase), kLongPause, kExitFailed);
@@ -265,6 +265,8 @@ void runDialogue() {
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:
       refuse(kNameInUse, kShortPause);
+    case NameCheck::TooLong:
+      failPhase({run.newFolder, tooLongReason()}, kCopyFailed);
     case NameCheck::LookupFailed:
       failPhase(systemFailure(run.newFolder), kCopyFailed);
     case NameCheck::Accepted:
@@ -291,8 +293,8 @@ void runDialogue() {
   printLine(kHeaderCopy);
   std::vector<ByteString> batchPlaces = {run.batchFilePath};
   if (!run.tempBatchFilePath.empty()) batchPlaces.push_back(run.tempBatchFilePath);
-  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, batchPlaces, &run.copiedFiles,
-                         &failure))
+  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile, batchPlaces,
+                         &run.copiedFiles, &failure))
     failAndTakeBack(failure, Phase::Copy);
 
   printLine(kHeaderProjectFile);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/phase_failure.h"
+#include "platform/platform.h"
 #include "text/byte_string.h"
 #include "textio/channels.h"
 
@@ -58,6 +59,10 @@ bool readableNow(const ByteString& path, Failure* failure);
 // hold a new file for a moment). True when the file is gone; otherwise
 // `failure`, when given, names it and why.
 bool removeMadeFile(const ByteString& path, Failure* failure = nullptr);
+// The same for an entry of `folder` as a listing gave it, deleted by its
+// exact name; `failure` names it by the name it is shown under.
+bool removeMadeEntry(const ByteString& folder, const FolderEntry& entry,
+                     Failure* failure = nullptr);
 
 }  // namespace hwsdup
 
