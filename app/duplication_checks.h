@@ -29,11 +29,18 @@ ByteString tooLongReason();
 // (another run's hold on the workspace or "tmp.txt" is waited for, for up
 // to 5 s). On failure names the path, why, and the phase it belongs to;
 // nothing has been changed.
+//
+// Run state: reads workspacePath, workspaceFolder, newFolder, the source
+// entry and projectSectionClosed. Fills batchFilePath, tempBatchFilePath,
+// tempCopyPath, backupPath, backupDraftPath, newProjectFile and
+// copiedFiles.
 bool checkBeforeWriting(PhaseFailure* failure);
 
 // Whether the new folder would stand where a working file of the run goes
 // ("tmp.txt", the backup or its draft beside the workspace, "copy.bat" in
-// the current folder or the temporary folder): such a name is taken. After checkBeforeWriting.
+// the current folder or the temporary folder): such a name is taken.
+// Reads newName, newFolder, workspacePath and the batch file's places, so
+// it comes after checkBeforeWriting.
 bool newFolderTakesAWorkingFilesPlace();
 
 }  // namespace hwsdup

@@ -12,6 +12,8 @@
 namespace hwsdup {
 namespace {
 
+constexpr std::int32_t kBatchChannel = 1;
+
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
 ByteString doublePercents(const ByteString& path) {

@@ -12,7 +12,7 @@ namespace hwsdup {
 // system opens it) and long, as the IDE writes folders into the workspace
 // (no 8.3 short name such as PROGRA~1, no \\?\ in front), and newFolder,
 // that folder followed by the new name. False when the system cannot give
-// the absolute path.
+// the absolute path. Reads workspacePath and newName.
 bool deriveProjectFolders();
 
 // TooLong: the new folder's path is longer than the system's ANSI calls
@@ -23,7 +23,8 @@ enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, TooLong, Looku
 // Whether the new project may be made: Windows must be able to hold the new
 // name, both folders must be writable as single batch arguments, the new
 // folder's path must fit, and neither the new folder nor a project of the
-// new name (in any letter case) may exist already.
+// new name (in any letter case) may exist already. Reads newName,
+// newFolder, workspaceFolder and listedNames.
 NameCheck checkNewProject();
 
 }  // namespace hwsdup

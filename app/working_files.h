@@ -26,9 +26,6 @@ inline const ByteString kTempFileName = "tmp.txt";
 inline const ByteString kBackupSuffix = ".bak";
 inline const ByteString kBackupDraftSuffix = ".bak.new";
 
-// The batch file goes out on the input channel.
-constexpr std::int32_t kBatchChannel = kInputChannel;
-
 // How long a run waits for a lock file that another run holds: every
 // 100 ms for up to 5 s.
 constexpr std::uint32_t kLockWaitStep = 100;
