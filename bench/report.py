@@ -40,7 +40,7 @@ SHAPES = [("one 5 MB line of references", "0"), ("5 MB of references, one a line
           ("10 MB, the folder in other letter case", "3")]
 print(f"rewrite against `LC_ALL=C sed`, medians of {repetitions}")
 print()
-print("| file | rewrite | sed | rewrite ÷ sed | same bytes |")
+print("| file | rewrite | sed | rewrite / sed | same bytes |")
 print("| --- | --- | --- | --- | --- |")
 for label, rewrite, sed in ([(l, f"BM_Rewrite/{a}", f"BM_Sed/{a}") for l, a in ROWS] +
                             [(l, f"BM_RewriteShape/{a}", f"BM_SedShape/{a}") for l, a in SHAPES]):
@@ -48,5 +48,5 @@ for label, rewrite, sed in ([(l, f"BM_Rewrite/{a}", f"BM_Sed/{a}") for l, a in R
     print(f"| {label} | {ms(rewrite):.2f} ms | {ms(sed):.2f} ms "
           f"| {ms(rewrite) / ms(sed):.2f} | {same} |")
 print()
-print("rewrite of one 5 MB line of references ÷ the same references one a line: "
+print("rewrite of one 5 MB line of references / the same references one a line: "
       f"{ms('BM_RewriteShape/0') / ms('BM_RewriteShape/1'):.2f}")
