@@ -240,15 +240,17 @@ TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten)
     const std::string asked = line(kTitle) + kAskWorkspace +
                               "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" + kAskSourceNumber +
                               kAskNewName;
-    std::vector<std::uint32_t> waited(setting == Setting::Held ? 50 : 0, 100);
     switch (setting) {
-      case Setting::Held:
+      case Setting::Held: {
         EXPECT_BYTES(asked + line(ws.workspacePath()) + line(kReasonHeld) +
                          line(kWorkspaceFailed),
                      outcome.output);
-        waited.push_back(3000);
+        // Fifty looks 100 ms apart, then the closing pause.
+        std::vector<std::uint32_t> waited(51, 100);
+        waited.back() = 3000;
         EXPECT_EQ(waited, outcome.sleeps);
         break;
+      }
       case Setting::NoRoom:
         EXPECT_BYTES(asked + line(ws.folder.path()) + line(noRoomReason(needed, needed - 1)) +
                          line(kCopyFailed),
