@@ -14,7 +14,12 @@ CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
       return line;
     }
   }
-  line.answers = arguments;
+  for (const ByteString& argument : arguments) {
+    if (argument == "--dry-run" || argument == "/n" || argument == "/N")
+      line.dryRun = true;
+    else
+      line.answers.push_back(argument);
+  }
   if (line.answers.size() > kMostAnswers) line.request = CommandLineRequest::TooManyAnswers;
   return line;
 }

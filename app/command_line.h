@@ -24,10 +24,14 @@ enum class CommandLineRequest {
 struct CommandLine {
   CommandLineRequest request = CommandLineRequest::Dialogue;
   std::vector<ByteString> answers;
+  // --dry-run or /n: every check, then what the run would do, and nothing
+  // written.
+  bool dryRun = false;
 };
 
 // Only the options themselves are options: any other argument is an
-// answer, also one that starts with "-" or "/".
+// answer, also one that starts with "-" or "/". The preview's option may
+// stand anywhere among the answers.
 CommandLine readCommandLine(const std::vector<ByteString>& arguments);
 
 // The version line that --version prints after the title.

@@ -37,13 +37,19 @@ TEST(ReadCommandLine, OptionsAnywhereOtherwiseAnswers) {
       {{"ws01.hws", "-h"}, R::Usage},
       {{"--help", "a", "b", "c", "d"}, R::Usage},
       {{"--version"}, R::Version},
+      {{"--dry-run", "a", "b", "c"}, R::Dialogue},
+      {{"a", "/n", "b", "c", "d"}, R::TooManyAnswers},
       {{"a", "b", "c", "d"}, R::TooManyAnswers},
   };
   for (const auto& c : cases) {
     CommandLine line = readCommandLine(c.arguments);
     EXPECT_EQ(c.request, line.request) << ::testing::PrintToString(c.arguments);
+    std::vector<ByteString> answers;
+    for (const ByteString& argument : c.arguments)
+      if (argument != "--dry-run" && argument != "/n") answers.push_back(argument);
     if (c.request == R::Dialogue) {
-      EXPECT_EQ(c.arguments, line.answers);
+      EXPECT_EQ(answers, line.answers);
+      EXPECT_EQ(answers.size() != c.arguments.size(), line.dryRun);
     }
   }
 }
@@ -214,7 +220,7 @@ TEST_F(ArgumentsTest, TheClosingPauseStaysWhereSomeoneReadsTheWindow) {
 TEST_F(ArgumentsTest, UsageAndVersion) {
   const std::string usage = line(kUsageSynopsis) + line(kUsageWorkspace) +
                             line(kUsageProject) + line(kUsageNewName) + line(kUsageAsked) +
-                            line(kUsageHelp) + line(kUsageVersion) + line(kUsageExitCodes);
+                            line(kUsageDryRun) + line(kUsageHelp) + line(kUsageVersion) + line(kUsageExitCodes);
   const struct {
     std::vector<std::string> arguments;
     std::string output;
@@ -237,6 +243,44 @@ TEST_F(ArgumentsTest, UsageAndVersion) {
   outputIsConsole = true;
   sharingProcesses = 1;
   EXPECT_EQ(Sleeps{3000}, runWith({"--help"}).sleeps);
+}
+
+// The preview runs every check and says what the run would do: the new
+// folder, the files and their bytes, the references of the project file,
+// the workspace line and where it goes. It writes nothing.
+TEST_F(ArgumentsTest, ThePreviewWritesNothing) {
+  const std::string to = ws.folder.file("drive"), from = ws.folder.file("motor");
+  const std::string sep(1, testing_support::kSeparator);
+  const std::size_t bytes = ws.projectFileOf("motor").size() + 29;  // and main.c
+  const std::string preview =
+      "motor" + kCopyJoin + "drive" + line(kCopySuffix) +
+      line(kPreviewNewFolder + to) +
+      line(kPreviewFiles + "2" + kPreviewFileCount + std::to_string(bytes) + kPreviewBytes) +
+      line(kPreviewReferences + "2" + kPreviewReferenceCount + "2" + kPreviewLines) +
+      line(kPreviewBefore + "\"motor\"") + line(kPreviewAfter + "\"drive\"") +
+      line(kPreviewBefore + "\"" + from + sep + "main.c\"") +
+      line(kPreviewAfter + "\"" + to + sep + "main.c\"") + kPreviewWorkspaceLine + "\"drive\" \"" +
+      to + "\" \"" + to + sep + "motor.hwp\" 0 \r\n" + line(kPreviewPlace + "7" + kPreviewPlaceLine) +
+      line(kPreviewDone);
+  for (const char* option : {"--dry-run", "/n"}) {
+    SCOPED_TRACE(option);
+    RunOutcome outcome = runWith({option, ws.workspacePath(), "1", "drive"});
+    EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "drive\r\n" + preview, outcome.output);
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    // Answers not given are asked, as in a run.
+    outcome = runWith({ws.workspacePath(), option}, "1\r\ndrive\r\n");
+    EXPECT_BYTES(upToNumber() + kAskNewName + preview, outcome.output);
+    EXPECT_EQ(kExitDone, outcome.exitCode);
+    // A refusal ends the preview as it ends a run.
+    outcome = runWith({option, ws.workspacePath(), "1", "sensor"});
+    EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "sensor\r\n" + line(kNameInUse),
+                 outcome.output);
+    EXPECT_EQ(kExitRefused, outcome.exitCode);
+  }
+  EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  for (const char* made : {"drive", "ws01.hws.bak", "tmp.txt"})
+    EXPECT_FALSE(ws.folder.exists(made)) << made;
+  EXPECT_FALSE(ws.work.exists("copy.bat"));
 }
 
 }  // namespace

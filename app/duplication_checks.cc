@@ -13,11 +13,49 @@
 namespace hwsdup {
 namespace {
 
-bool fits(const ByteString& path) {
-  return characterCount(path) <= static_cast<std::size_t>(kLongestPath);
+// The size of a file the run has just read, or kInvalidFilePosition.
+std::uint32_t sizeOfFile(const ByteString& path) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
+  if (file == kInvalidHandle) return kInvalidFilePosition;
+  std::uint32_t size = sys().getFileSize(file);
+  sys().closeHandle(file);
+  return size;
 }
 
-ByteString tooLong() { return pathTooLongReason(numberToText(kLongestPath)); }
+// Whether the workspace's volume has room for the copy, the new project
+// file and the backup: a full disk would otherwise show only once the copy
+// has come up short.
+bool roomForTheRun(PhaseFailure* failure) {
+  std::uint64_t needed = 0;
+  for (const FolderEntry& file : run.copiedFiles) needed += file.size;
+  for (const ByteString& path : {sourceEntry().projectFile, run.workspacePath}) {
+    std::uint32_t size = sizeOfFile(path);
+    if (size == kInvalidFilePosition) return fail(Phase::Copy, path, failure);
+    needed += size;
+  }
+  std::uint64_t free = 0;
+  if (!sys().freeSpace(run.workspaceFolder.c_str(), &free))
+    return fail(Phase::Copy, run.workspaceFolder, failure);
+  if (free < needed)
+    return fail(Phase::Copy, run.workspaceFolder, noRoomReason(needed, free), failure);
+  return true;
+}
+
+// The workspace is replaced in one step at the end. A program that holds
+// it without sharing that (an editor, the IDE) is named now, before the
+// copy; another run reading it holds it for a moment only, and is waited
+// for.
+bool workspaceReplaceable(PhaseFailure* failure) {
+  Replaceable state = Replaceable::Unknown;
+  auto replaceable = [&state] {
+    state = sys().canReplace(run.workspacePath.c_str());
+    return state == Replaceable::Yes;
+  };
+  if (retryWhileHeld(replaceable, [&state] { return state == Replaceable::Held; })) return true;
+  if (state == Replaceable::Held)
+    return fail(Phase::Workspace, run.workspacePath, kReasonHeld, failure);
+  return fail(Phase::Workspace, run.workspacePath, failure);
+}
 
 // The batch file in the user's temporary folder, for a current folder that
 // cannot be written; empty when there is no such second place.
@@ -25,11 +63,17 @@ ByteString batchFileInTempFolder() {
   ByteString folder;
   if (!sys().tempFolder(&folder)) return "";
   ByteString path = folder + kBatchFileName;
-  if (!fits(path) || samePathAsWindows(path, run.batchFilePath)) return "";
+  if (!fitsInLongestPath(path) || samePathAsWindows(path, run.batchFilePath)) return "";
   return path;
 }
 
 }  // namespace
+
+bool fitsInLongestPath(const ByteString& path) {
+  return characterCount(path) <= static_cast<std::size_t>(kLongestPath);
+}
+
+ByteString tooLongReason() { return pathTooLongReason(numberToText(kLongestPath)); }
 
 bool checkBeforeWriting(PhaseFailure* failure) {
   const ProjectEntry& source = sourceEntry();
@@ -54,20 +98,20 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   std::vector<FolderEntry>& copied = run.copiedFiles;
   if (!filesTheCopyBrings(source.folder, &copied))
     return fail(Phase::Copy, source.folder, failure);
-  for (const ByteString& path : {run.newFolder, run.batchFilePath})
-    if (!fits(path)) return fail(Phase::Copy, path, tooLong(), failure);
+  if (!fitsInLongestPath(run.batchFilePath)) return fail(Phase::Copy, run.batchFilePath, tooLongReason(), failure);
   for (const FolderEntry& file : copied) {
     ByteString path = copiedFilePath(run.newFolder, file.name);
-    if (!fits(path)) return fail(Phase::Copy, path, tooLong(), failure);
+    if (!fitsInLongestPath(path)) return fail(Phase::Copy, path, tooLongReason(), failure);
   }
-  if (!fits(run.newProjectFile))
-    return fail(Phase::ProjectFile, run.newProjectFile, tooLong(), failure);
+  if (!fitsInLongestPath(run.newProjectFile))
+    return fail(Phase::ProjectFile, run.newProjectFile, tooLongReason(), failure);
   for (const ByteString& path : {run.tempCopyPath, run.backupPath, run.backupDraftPath})
-    if (!fits(path)) return fail(Phase::Workspace, path, tooLong(), failure);
+    if (!fitsInLongestPath(path)) return fail(Phase::Workspace, path, tooLongReason(), failure);
 
   for (const ByteString& path : {run.workspacePath, run.backupPath})
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
+  if (!workspaceReplaceable(failure) || !roomForTheRun(failure)) return false;
   // The workspace's lock and the backup's draft, when another run has them
   // now (the draft lives while that run holds the lock), are waited for as
   // the update would wait; one that stays was left by an interrupted run

@@ -7,6 +7,7 @@
 
 #include "app/phase_failure.h"
 #include "app/run_sequence.h"
+#include "platform/platform.h"
 #include "tests/support/small_workspace.h"
 #include "text/messages.h"
 
@@ -14,22 +15,28 @@ namespace hwsdup {
 namespace {
 
 using testing_support::endsWith;
+using testing_support::line;
 using testing_support::RunOutcome;
 using testing_support::SmallWorkspace;
 
 // Paths that Windows' ANSI calls cannot take, 260 characters long: the new
 // folder, a file the copy would make in it, and the backup draft beside a
-// long workspace path.
+// long workspace path. A new folder longer still, whose lookup the system
+// itself refuses (natively: a name of more than 255 bytes), gets the same
+// reason.
 TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
   enum class TooLong { NewFolder, CopiedFile, BackupDraft };
   struct Case {
     const char* what;
     TooLong path;
     const ByteString* message;
+    std::size_t length;
   } cases[] = {
-      {"the new folder", TooLong::NewFolder, &kCopyFailed},
-      {"a copied file (motor.hwp) in the new folder", TooLong::CopiedFile, &kCopyFailed},
-      {"the backup draft", TooLong::BackupDraft, &kWorkspaceFailed},
+      {"the new folder", TooLong::NewFolder, &kCopyFailed, 260},
+      {"the new folder, 261 characters", TooLong::NewFolder, &kCopyFailed, 261},
+      {"the new folder, 300 characters", TooLong::NewFolder, &kCopyFailed, 300},
+      {"a copied file (motor.hwp) in the new folder", TooLong::CopiedFile, &kCopyFailed, 260},
+      {"the backup draft", TooLong::BackupDraft, &kWorkspaceFailed, 260},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -39,7 +46,7 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
     std::string workspace = ws.workspacePath(), newName, tooLong;
     switch (c.path) {
       case TooLong::NewFolder:
-        newName = std::string(260 - folderLength, 'n');
+        newName = std::string(c.length - folderLength, 'n');
         tooLong = ws.folder.file(newName);
         break;
       case TooLong::CopiedFile:
@@ -58,7 +65,7 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
         break;
       }
     }
-    ASSERT_EQ(260u, tooLong.size());
+    ASSERT_EQ(c.length, tooLong.size());
     const std::string before = ws.folder.read("ws01.hws");
     RunOutcome outcome = testing_support::runDialogueWith(
         workspace + "\r\n1\r\n" + newName + "\r\n", ws.work.path());
@@ -67,7 +74,13 @@ TEST(DuplicationChecks, APathOverTheLimitStopsTheRunBeforeAnythingIsWritten) {
                          tooLong + "\r\n" + pathTooLongReason("259") + "\r\n" + *c.message + "\r\n"))
         << outcome.output;
     EXPECT_EQ(std::string::npos, outcome.output.find(kHeaderCopy));
-    EXPECT_FALSE(ws.folder.exists(newName));
+    // Listed, as a name too long to look up cannot be asked for.
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(nativeSystemCalls().listFolder(ws.folder.path().c_str(), &entries));
+    for (const FolderEntry& entry : entries)
+      EXPECT_TRUE(!entry.isFolder || entry.name == "motor" || entry.name == "sensor" ||
+                  entry.name == "comm")
+          << entry.name;
     EXPECT_FALSE(ws.work.exists("copy.bat"));
     EXPECT_BYTES(before, ws.folder.read("ws01.hws"));
   }
@@ -163,6 +176,91 @@ TEST(DuplicationChecks, StartedFromTheSourceFolderTheCopyHoldsNoBatchFile) {
   EXPECT_BYTES(ws.workspaceWithCopy("drive"), ws.folder.read("ws01.hws"));
   EXPECT_FALSE(ws.folder.exists(SmallWorkspace::inFolder("drive", "copy.bat")));
   EXPECT_FALSE(ws.folder.exists(SmallWorkspace::inFolder("motor", "copy.bat")));
+}
+
+}  // namespace
+}  // namespace hwsdup
+
+namespace hwsdup {
+namespace {
+
+// What the live table does besides the case, for one run.
+std::uint64_t freeBytes = 0;
+int heldLooksLeft = 0;
+bool freeSpaceIs(const char*, std::uint64_t* bytes) {
+  *bytes = freeBytes;
+  return true;
+}
+// Another run reads the workspace just then, for the first few looks.
+Replaceable heldForAMoment(const char* path) {
+  if (heldLooksLeft > 0) {
+    --heldLooksLeft;
+    return Replaceable::Held;
+  }
+  return nativeSystemCalls().canReplace(path);
+}
+
+// Found before anything is written, each with the path, the tool's reason
+// and the step's message: a workspace another program holds open sharing
+// only reading (an editor), which the final replacement would fail on,
+// waited for for 5 s as another run's read is; a volume without room for
+// the copy, the new project file and the backup. A moment's hold and room
+// enough to the byte let the run go on.
+TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten) {
+  enum class Setting { Held, HeldForAMoment, NoRoom, RoomToTheByte };
+  for (Setting setting :
+       {Setting::Held, Setting::HeldForAMoment, Setting::NoRoom, Setting::RoomToTheByte}) {
+    SCOPED_TRACE(static_cast<int>(setting));
+    SmallWorkspace ws;
+    // motor's two files, its new project file and the backup.
+    const std::uint64_t needed = 2 * ws.projectFileOf("motor").size() +
+                                 std::string("int main(void) { return 0; }\n").size() +
+                                 ws.originalWorkspace.size();
+    freeBytes = setting == Setting::NoRoom ? needed - 1 : needed;
+    heldLooksLeft = setting == Setting::HeldForAMoment ? 3 : 0;
+    SysHandle editor = kInvalidHandle;
+    if (setting == Setting::Held)
+      editor = nativeSystemCalls().createFile(ws.workspacePath().c_str(), kGenericRead,
+                                              kOpenExisting);
+    RunOutcome outcome = testing_support::runDialogueWith(
+        ws.workspaceAnswer() + "1\r\ndrive\r\n", ws.work.path(), [] {
+          sys().freeSpace = freeSpaceIs;
+          sys().canReplace = heldForAMoment;
+        });
+    if (editor != kInvalidHandle) nativeSystemCalls().closeHandle(editor);
+    const std::string asked = line(kTitle) + kAskWorkspace +
+                              "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" + kAskSourceNumber +
+                              kAskNewName;
+    std::vector<std::uint32_t> waited(setting == Setting::Held ? 50 : 0, 100);
+    switch (setting) {
+      case Setting::Held:
+        EXPECT_BYTES(asked + line(ws.workspacePath()) + line(kReasonHeld) +
+                         line(kWorkspaceFailed),
+                     outcome.output);
+        waited.push_back(3000);
+        EXPECT_EQ(waited, outcome.sleeps);
+        break;
+      case Setting::NoRoom:
+        EXPECT_BYTES(asked + line(ws.folder.path()) + line(noRoomReason(needed, needed - 1)) +
+                         line(kCopyFailed),
+                     outcome.output);
+        break;
+      case Setting::HeldForAMoment:
+        EXPECT_EQ((std::vector<std::uint32_t>{100, 100, 100}),
+                  std::vector<std::uint32_t>(outcome.sleeps.begin(),
+                                             outcome.sleeps.begin() + 3));
+        [[fallthrough]];
+      case Setting::RoomToTheByte:
+        EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+        EXPECT_BYTES(ws.workspaceWithCopy("drive"), ws.folder.read("ws01.hws"));
+        continue;
+    }
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+    EXPECT_FALSE(ws.folder.exists("drive"));
+    EXPECT_FALSE(ws.folder.exists("ws01.hws.bak"));
+    EXPECT_FALSE(ws.work.exists("copy.bat"));
+    EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/path_rules.h"
-#include "app/run_state.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
 #include "text/messages.h"
@@ -12,6 +11,8 @@
 
 namespace hwsdup {
 namespace {
+
+constexpr std::int32_t kBatchChannel = 1;
 
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
@@ -96,7 +97,7 @@ ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
 namespace {
 
 bool nameBefore(const FolderEntry& left, const FolderEntry& right) {
-  return left.name < right.name;
+  return left.exactName < right.exactName;
 }
 
 }  // namespace
@@ -147,6 +148,7 @@ FolderClaim claimNewFolder(const ByteString& folder, Failure* failure) {
 }
 
 bool copyProjectFolder(const ByteString& from, const ByteString& to,
+                       const ByteString& newProjectFile,
                        const std::vector<ByteString>& batchPlaces,
                        std::vector<FolderEntry>* copied, Failure* failure) {
   // An empty folder would be no argument at all to the copy.
@@ -177,10 +179,13 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   if (!folderCopyComplete(*copied, to, &incomplete)) {
     // A source file that cannot be read (another program holds it) is why
     // its copy did not arrive: that file is named, with the system's reason.
+    // One that cannot be looked up by its shown name ("caf?.c") tells
+    // nothing.
     if (incomplete.path != to) {
       const ByteString source =
           copiedFilePath(from, incomplete.path.substr(folderOf(incomplete.path).size()));
-      if (!readableNow(source, failure)) return false;
+      if (!readableNow(source, failure) && sys().pathKind(source.c_str()) != PathKind::Missing)
+        return false;
     }
     *failure = incomplete;
     return false;
@@ -191,16 +196,18 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   // call. The new project file is left out: the rewrite replaces it and
   // flushes it then. Its copied bytes are dropped first, so that a flush
   // of the whole file system (syncfs) does not write them either.
-  std::vector<ByteString> toFlush;
+  std::vector<FolderEntry> toFlush;
   for (const FolderEntry& file : *copied) {
     ByteString path = copiedFilePath(to, file.name);
-    if (path != run.newProjectFile)
-      toFlush.push_back(path);
+    if (path != newProjectFile)
+      toFlush.push_back(file);
     else if (!emptyFile(path))
       return fail(path, failure);
   }
   std::size_t failedAt = 0;
-  if (!sys().flushFiles(toFlush, &failedAt)) return fail(toFlush[failedAt], failure);
+  if (!sys().flushFolderEntries(to.c_str(), toFlush, &failedAt))
+    return fail(failedAt < toFlush.size() ? copiedFilePath(to, toFlush[failedAt].name) : to,
+                failure);
   return true;
 }
 

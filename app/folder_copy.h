@@ -27,19 +27,21 @@ enum class FolderClaim { Claimed, Taken, Failed };
 FolderClaim claimNewFolder(const ByteString& folder, Failure* failure);
 
 // Copies `from` into the claimed folder `to` through a batch file, waits
-// for the copy, checks it and puts the copied files on the medium. The
-// batch file goes in the first of `batchPlaces` (its paths, in order)
-// whose folder can be written. `copied` receives the files the copy is to
-// bring (what a rollback removes). On failure `failure` names the path
-// that failed (for an incomplete copy, the first file that did not
-// arrive) and why.
+// for the copy, checks it and puts the copied files on the medium, all but
+// `newProjectFile`, which the rewrite replaces. The batch file goes in the
+// first of `batchPlaces` (its paths, in order) whose folder can be written.
+// `copied` receives the files the copy is to bring (what a rollback
+// removes). On failure `failure` names the path that failed (for an
+// incomplete copy, the first file that did not arrive) and why.
 bool copyProjectFolder(const ByteString& from, const ByteString& to,
+                       const ByteString& newProjectFile,
                        const std::vector<ByteString>& batchPlaces,
                        std::vector<FolderEntry>* copied, Failure* failure);
 
-// Whether the folder `copy` holds each of the `wanted` files, with the same
-// size. False too when `copy` cannot be listed. `failure`, when given,
-// names the first file that is missing or short, or the folder.
+// Whether the folder `copy` holds each of the `wanted` files, by their
+// exact names, with the same size. False too when `copy` cannot be listed.
+// `failure`, when given, names the first file that is missing or short, or
+// the folder.
 bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy,
                         Failure* failure = nullptr);
 

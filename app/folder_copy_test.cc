@@ -54,7 +54,7 @@ class FolderCopyTest : public ::testing::Test {
     run.newName = newName;
     if (!deriveProjectFolders()) return false;
     if (claimNewFolder(run.newFolder, failure) != FolderClaim::Claimed) return false;
-    return copyProjectFolder(sourceEntry().folder, run.newFolder,
+    return copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile,
                              batchPlaces.empty() ? std::vector<std::string>{work.file("copy.bat")}
                                                  : batchPlaces,
                              &run.copiedFiles, failure);
@@ -95,6 +95,20 @@ TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
   }
 }
 
+// The command interpreter expands a defined variable's name between
+// percent signs in its command line: the batch file's own path must not be
+// in it.
+TEST_F(FolderCopyTest, ABatchFileInAFolderWhosePathHoldsAVariableNameRuns) {
+  makeSource("motor");
+  work.makeFolder("a%PATH%b");
+  const std::string batchFile = work.file("a%PATH%b") + kSeparator + "copy.bat";
+  Failure failure;
+  EXPECT_TRUE(copyTo("drive", &failure, {batchFile})) << failure.path << " " << failure.reason;
+  EXPECT_BYTES("int main(void) { return 0; }\n",
+               folder.read(std::string("drive") + kSeparator + "main.c"));
+  EXPECT_FALSE(testing_support::pathExists(batchFile));
+}
+
 TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
   run.sourceNumber = 1;
   run.projectTable = {
@@ -124,7 +138,7 @@ TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
   work.makeFolder("other");
   work.makeFolder(std::string("other") + kSeparator + "copy.bat");  // not a file: no wait
   failure = Failure();
-  EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder,
+  EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile,
                                  {work.file(std::string("other") + kSeparator + "copy.bat")},
                                  &run.copiedFiles, &failure));
   EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failure.path);
@@ -153,7 +167,7 @@ TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
         Failure failure;
         ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to, &failure));
         std::vector<FolderEntry> wanted;
-        EXPECT_TRUE(copyProjectFolder(from, to, {place.file("copy.bat")}, &wanted, &failure))
+        EXPECT_TRUE(copyProjectFolder(from, to, "", {place.file("copy.bat")}, &wanted, &failure))
             << failure.path;
         EXPECT_EQ(2u, wanted.size()) << "the source's own two files, not its neighbours";
         EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));

@@ -9,17 +9,22 @@ namespace hwsdup {
 
 // Sets workspaceFolder, the folder of the workspace file made absolute (a
 // relative or drive-relative path is taken from the current folder, as the
-// system opens it), and newFolder, that folder followed by the new name.
-// False when the system cannot give the absolute path.
+// system opens it) and long, as the IDE writes folders into the workspace
+// (no 8.3 short name such as PROGRA~1, no \\?\ in front), and newFolder,
+// that folder followed by the new name. False when the system cannot give
+// the absolute path. Reads workspacePath and newName.
 bool deriveProjectFolders();
 
-// LookupFailed: the system could not tell whether the new folder exists.
-enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, LookupFailed };
+// TooLong: the new folder's path is longer than the system's ANSI calls
+// take. LookupFailed: the system could not tell whether the new folder
+// exists.
+enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, TooLong, LookupFailed };
 
 // Whether the new project may be made: Windows must be able to hold the new
-// name, both folders must be writable as single batch arguments, and
-// neither the new folder nor a project of the new name (in any letter case)
-// may exist already.
+// name, both folders must be writable as single batch arguments, the new
+// folder's path must fit, and neither the new folder nor a project of the
+// new name (in any letter case) may exist already. Reads newName,
+// newFolder, workspaceFolder and listedNames.
 NameCheck checkNewProject();
 
 }  // namespace hwsdup

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/run_state.h"
+#include "platform/platform.h"
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
@@ -38,6 +39,50 @@ TEST(DeriveProjectFolders, TheFoldersAreAbsolute) {
     EXPECT_EQ(path, run.workspacePath) << "the path as typed stays";
   }
   std::filesystem::current_path(previous);
+}
+
+// The workspace's folder goes into the new project line as the IDE writes
+// folders there: long. The system lengthens an 8.3 short form; a verbatim
+// path loses its \\?\; a path the system cannot lengthen stays as it is.
+std::string longFormGiven;  // empty: the lookup fails
+bool fullAsGiven(const char* path, std::string* full) {
+  *full = path;
+  return true;
+}
+bool givenLongForm(const char*, std::string* full) {
+  if (longFormGiven.empty()) return false;
+  *full = longFormGiven;
+  return true;
+}
+
+TEST(DeriveProjectFolders, TheWorkspaceFolderInItsLongForm) {
+  testing_support::SystemCallsGuard guard;
+  sys().fullPathName = fullAsGiven;
+  sys().longPathName = givenLongForm;
+  const struct {
+    std::string typed, longForm, folder;
+  } cases[] = {
+      {"C:\\PROGRA~1\\WS01~1\\ws01.hws", "C:\\Program Files\\ws 01\\ws01.hws",
+       "C:\\Program Files\\ws 01\\"},
+      {"\\\\?\\C:\\Projects\\ws01.hws", "\\\\?\\C:\\Projects\\ws01.hws", "C:\\Projects\\"},
+      {"\\\\?\\UNC\\server\\share\\ws01.hws", "\\\\?\\UNC\\server\\share\\ws01.hws",
+       "\\\\server\\share\\"},
+      {"\\\\?\\unc\\server\\share\\ws01.hws", "\\\\?\\unc\\server\\share\\ws01.hws",
+       "\\\\server\\share\\"},
+      // A volume has no other name to write.
+      {"\\\\?\\Volume{5e1f}\\ws01.hws", "\\\\?\\Volume{5e1f}\\ws01.hws",
+       "\\\\?\\Volume{5e1f}\\"},
+      {"C:\\PROGRA~1\\ws01.hws", "", "C:\\PROGRA~1\\"},
+  };
+  for (const auto& c : cases) {
+    resetRunState();
+    longFormGiven = c.longForm;
+    run.workspacePath = c.typed;
+    run.newName = "drive";
+    EXPECT_TRUE(deriveProjectFolders()) << c.typed;
+    EXPECT_EQ(c.folder, run.workspaceFolder) << c.typed;
+    EXPECT_EQ(c.folder + "drive", run.newFolder) << c.typed;
+  }
 }
 
 class NewProjectCheckTest : public ::testing::Test {
@@ -98,6 +143,15 @@ TEST_F(NewProjectCheckTest, RefusesWhatWindowsCannotHoldOrIsTaken) {
     EXPECT_EQ(c.expected, check(c.name)) << testing_support::hexBytes(c.name);
   run.projectTable[1].folder += "\"x";
   EXPECT_EQ(NameCheck::UnusableCharacters, check("drive"));
+}
+
+// The path of the new folder may have 259 characters (the folder's path is
+// ASCII here); one more is too long, before any lookup.
+TEST_F(NewProjectCheckTest, ANewFolderOverTheLongestPathIsTooLong) {
+  const std::size_t folderLength = folder.path().size();
+  EXPECT_EQ(NameCheck::Accepted, check(std::string(259 - folderLength, 'n')));
+  EXPECT_EQ(NameCheck::TooLong, check(std::string(260 - folderLength, 'n')));
+  EXPECT_EQ(NameCheck::TooLong, check(std::string(400 - folderLength, 'n')));
 }
 
 }  // namespace

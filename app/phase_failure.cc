@@ -37,6 +37,12 @@ ByteString pathTooLongReason(const ByteString& limit) {
   return kReasonTooLongHead + limit + kReasonTooLongTail;
 }
 
+ByteString noRoomReason(std::uint64_t needed, std::uint64_t free) {
+  return kReasonNoRoomHead + " " + numberToText(static_cast<double>(needed)) + " " +
+         kReasonNoRoomMiddle + " " + numberToText(static_cast<double>(free)) + " " +
+         kReasonNoRoomTail;
+}
+
 ByteString copyExitReason(std::uint32_t exitStatus) {
   return kReasonCopyExitHead + numberToText(static_cast<double>(exitStatus)) +
          kReasonCopyExitTail;

@@ -43,6 +43,8 @@ bool fail(Phase phase, const ByteString& path, const ByteString& reason,
 ByteString systemErrorReason(std::uint32_t error);
 // A path longer than `limit`, the figure as the user reads it.
 ByteString pathTooLongReason(const ByteString& limit);
+// A volume without room for `needed` bytes, with `free` bytes left.
+ByteString noRoomReason(std::uint64_t needed, std::uint64_t free);
 // A copy that ended with a failure status.
 ByteString copyExitReason(std::uint32_t exitStatus);
 

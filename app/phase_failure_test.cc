@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/run_sequence.h"
 #include "platform/platform.h"
@@ -270,6 +272,52 @@ TEST_F(FailureReportTest, TheRollbackTakesBackAProjectFileTheCopyDidNotBring) {
   expectTakenBack();
 }
 
+// Source files whose names code page 932 cannot hold ("cafe" with an
+// accented e on Windows; natively a byte that starts no code page 932
+// character), shown as "caf?.c": the copy brings them, the run checks and
+// flushes them, and a run that fails later takes them back with the
+// folder.
+void writeUnshowableFile(const std::string& folder) {
+#ifdef _WIN32
+  const std::filesystem::path name = L"caf\u00e9.c";
+#else
+  const std::filesystem::path name = "caf\xff.c";
+#endif
+  std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << "int cafe;\n";
+}
+
+std::vector<std::string> namesShownIn(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  nativeSystemCalls().listFolder(folder.c_str(), &entries);
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FailureReportTest, FilesWhoseNamesCodePage932LacksAreCopiedAndTakenBack) {
+  const std::vector<std::string> names = {"caf?.c", "main.c", "motor.hwp"};
+  SmallWorkspace finished;
+  writeUnshowableFile(finished.folder.file("motor"));
+  RunOutcome outcome = finished.run(finished.workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_EQ(names, namesShownIn(finished.folder.file("drive")));
+
+  writeUnshowableFile(ws.folder.file("motor"));
+  FaultPlan plan;  // the new workspace cannot take the old one's place
+  plan.callName = "moveFileReplace";
+  plan.path = ws.workspacePath();
+  plan.failAt = 1;
+  plan.persist = true;
+  outcome = runFailing(plan);
+  EXPECT_BYTES(upToTheCopy() + line(kHeaderProjectFile) + line(kHeaderWorkspace) +
+                   line(ws.workspacePath()) + line(systemText(testing_support::kAccessDenied)) +
+                   line(kWorkspaceFailed),
+               outcome.output);
+  expectTakenBack();
+  EXPECT_EQ(names, namesShownIn(ws.folder.file("motor")));
+}
+
 // A file saved into the source folder while the copy runs arrives in the
 // new folder, which the listing before the copy did not know; the copy
 // then fails. The rollback takes that file back too: no folder is left.
@@ -305,7 +353,7 @@ bool openAndCutTheWorkspace(const char* file, SysHandle* process) {
 TEST_F(FailureReportTest, AFileTheRollbackCannotRemoveIsNamed) {
   cutWorkspace = ws.originalWorkspace.substr(0, ws.originalWorkspace.find("[INFORMATION]"));
   FaultPlan plan;
-  plan.callName = "deleteFile";
+  plan.callName = "deleteFolderEntry";
   plan.path = drive("main.c");
   plan.failAt = 1;
   plan.persist = true;

@@ -12,8 +12,8 @@
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kSourceChannel = kInputChannel;
-constexpr std::int32_t kNewFileChannel = kOutputChannel;
+constexpr std::int32_t kSourceChannel = 1;
+constexpr std::int32_t kNewFileChannel = 2;
 // The shortest rest after the folder: one byte of stem and ".hwp".
 constexpr std::int32_t kShortestFileName = 5;
 

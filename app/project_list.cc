@@ -11,16 +11,22 @@
 #include "textio/line_fields.h"
 
 namespace hwsdup {
+namespace {
+
+constexpr std::int32_t kWorkspaceChannel = 1;
+
+}  // namespace
+
 bool listWorkspaceProjects() {
-  if (!openChannel(run.workspacePath, kRead, kInputChannel)) {
-    closeChannel(kInputChannel);
+  if (!openChannel(run.workspacePath, kRead, kWorkspaceChannel)) {
+    closeChannel(kWorkspaceChannel);
     return sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing;
   }
   bool inProjectsSection = false;
   bool hadLineEnd = false;
   // Markers are whole lines, as the update finds them; inside the section
   // each field of a line is a project line, as the field reader cuts it.
-  while (readLine(kInputChannel, &run.lineText, &hadLineEnd)) {
+  while (readLine(kWorkspaceChannel, &run.lineText, &hadLineEnd)) {
     if (isMarkerLine(run.lineText, kProjectsMarker)) {
       inProjectsSection = true;
       run.projectTable = ProjectTable(1);
@@ -47,8 +53,8 @@ bool listWorkspaceProjects() {
       printLine(run.projectTable.back().name);
     }
   }
-  bool readToEnd = atEndOfChannel(kInputChannel) != 0;
-  closeChannel(kInputChannel);
+  bool readToEnd = atEndOfChannel(kWorkspaceChannel) != 0;
+  closeChannel(kWorkspaceChannel);
   return readToEnd;
 }
 

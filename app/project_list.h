@@ -7,7 +7,13 @@
 namespace hwsdup {
 
 // Reads the workspace file, fills the project table with every project of
-// its project section and prints each as "number : name". A missing workspace lists
+// its project section and prints each as "number : name".
+//
+// Run state: reads workspacePath. Fills projectTable, projectCount,
+// listedNames (the names of every section, for the name check),
+// projectSectionNumber and projectSectionClosed; leaves the last line read
+// in lineText.
+// A missing workspace lists
 // nothing; false when the workspace is there but could not be read to its
 // end.
 bool listWorkspaceProjects();

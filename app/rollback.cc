@@ -1,20 +1,21 @@
 #include "app/rollback.h"
 
-#include "app/folder_copy.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
 
 namespace hwsdup {
 
 std::vector<Failure> removeNewProject(const ByteString& newFolder,
-                                      const std::vector<ByteString>& madeFiles) {
+                                      const std::vector<FolderEntry>& copied,
+                                      const ByteString& projectFile) {
   std::vector<Failure> notRemoved;
-  for (const ByteString& name : madeFiles) {
+  for (const FolderEntry& entry : copied) {
     Failure failure;
-    if (!removeMadeFile(copiedFilePath(newFolder, name), &failure)) notRemoved.push_back(failure);
+    if (!removeMadeEntry(newFolder, entry, &failure)) notRemoved.push_back(failure);
   }
+  Failure failure;
+  if (!removeMadeFile(projectFile, &failure)) notRemoved.push_back(failure);
   if (!sys().removeFolder(newFolder.c_str())) {
-    Failure failure;
     fail(newFolder, &failure);
     if (sys().pathKind(newFolder.c_str()) != PathKind::Missing) notRemoved.push_back(failure);
   }

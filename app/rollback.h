@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "app/phase_failure.h"
+#include "platform/platform.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {
 
-// Removes the files of `madeFiles` that are in `newFolder` (names inside
-// it), then the folder. Only what the run made is removed: a file it did
-// not make keeps the folder. Returns the paths that could not be removed,
-// each with why.
+// Removes the `copied` entries (as the source folder's listing gave them,
+// so that a name code page 932 cannot hold is removed too) and the file
+// `projectFile` from `newFolder`, then the folder. Only what the run made
+// is removed: a file it did not make keeps the folder. Returns the paths
+// that could not be removed, each with why.
 std::vector<Failure> removeNewProject(const ByteString& newFolder,
-                                      const std::vector<ByteString>& madeFiles);
+                                      const std::vector<FolderEntry>& copied,
+                                      const ByteString& projectFile);
 
 }  // namespace hwsdup
 

@@ -9,14 +9,17 @@
 #include "app/folder_copy.h"
 #include "app/new_project_check.h"
 #include "app/path_rules.h"
+#include "app/preview.h"
 #include "app/project_choice.h"
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/rollback.h"
 #include "app/run_state.h"
 #include "app/workspace_update.h"
+#include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
+#include "text/number_format.h"
 #include "textio/console.h"
 #include "textio/input_targets.h"
 
@@ -99,9 +102,7 @@ const ByteString& messageOf(Phase phase) {
 // taken back first. The path that failed and why come first, then any path
 // that could not be removed and why, then the message.
 [[noreturn]] void failAndTakeBack(const Failure& failure, Phase phase) {
-  std::vector<ByteString> made;
-  for (const FolderEntry& file : run.copiedFiles) made.push_back(file.name);
-  made.push_back(run.newProjectFile.substr(folderOf(run.newProjectFile).size()));
+  std::vector<FolderEntry> made = run.copiedFiles;
   // The copy may have brought files the listing before it did not see: one
   // saved into the source folder meanwhile, or one the copy did not leave
   // out as it was expected to. Whatever of the source's files stands in the
@@ -109,12 +110,57 @@ const ByteString& messageOf(Phase phase) {
   std::vector<FolderEntry> sourceNow;
   if (sys().listFolder(sourceEntry().folder.c_str(), &sourceNow))
     for (const FolderEntry& file : sourceNow)
-      if (!file.isFolder && std::find(made.begin(), made.end(), file.name) == made.end())
-        made.push_back(file.name);
-  std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made);
+      if (!file.isFolder && std::none_of(made.begin(), made.end(), [&](const FolderEntry& known) {
+            return known.exactName == file.exactName;
+          }))
+        made.push_back(file);
+  std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made, run.newProjectFile);
   printFailure(failure);
   for (const Failure& left : notRemoved) printFailure(left);
   endWith(messageOf(phase), kLongPause, kExitFailed);
+}
+
+// "motorをdriveにコピー": what is copied to what.
+void printConfirmation() {
+  printText(sourceEntry().name);
+  printText(kCopyJoin);
+  printText(run.newName);
+  printLine(kCopySuffix);
+}
+
+// The preview of --dry-run, once every check has passed: what the run
+// would make and change. Nothing is written.
+[[noreturn]] void showPreview() {
+  const ProjectEntry& source = sourceEntry();
+  printConfirmation();
+  printLine(kPreviewNewFolder + run.newFolder);
+  std::uint64_t bytes = 0;
+  for (const FolderEntry& file : run.copiedFiles) bytes += file.size;
+  printLine(kPreviewFiles + numberToText(static_cast<double>(run.copiedFiles.size())) +
+            kPreviewFileCount + numberToText(static_cast<double>(bytes)) + kPreviewBytes);
+  ProjectFilePreview projectFile;
+  Failure failure;
+  if (!previewProjectFile(source.projectFile, renamingOf(source, run.newName, run.newFolder),
+                          &projectFile, &failure))
+    failPhase(failure, kProjectFileFailed);
+  printLine(kPreviewReferences + numberToText(static_cast<double>(projectFile.references)) +
+            kPreviewReferenceCount + numberToText(static_cast<double>(projectFile.lines)) +
+            kPreviewLines);
+  for (const auto& [before, after] : projectFile.firstLines) {
+    printLine(kPreviewBefore + before);
+    printLine(kPreviewAfter + after);
+  }
+  std::size_t sectionEnd = 0;
+  if (!lineOfSectionEnd(run.workspacePath, run.projectSectionNumber, &sectionEnd, &failure))
+    failPhase(failure, kWorkspaceFailed);
+  printText(kPreviewWorkspaceLine);
+  printText(formatProjectLine({run.newName, run.newFolder, run.newProjectFile}));
+  printLine(kPreviewPlace + numberToText(static_cast<double>(sectionEnd)) + kPreviewPlaceLine);
+  if (!projectFile.inSubfolders.empty()) {
+    printLine(kPreviewNotCopied);
+    for (const ByteString& path : projectFile.inSubfolders) printLine(path);
+  }
+  endWith(kPreviewDone, kLongPause, kExitDone);
 }
 
 // Asks one question into the single input target. An answer from the
@@ -139,7 +185,8 @@ const ByteString* ask(const ByteString& prompt) {
 // questions.
 void printUsage() {
   for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject,
-                                 &kUsageNewName, &kUsageAsked, &kUsageHelp, &kUsageVersion,
+                                 &kUsageNewName, &kUsageAsked, &kUsageDryRun, &kUsageHelp,
+                                 &kUsageVersion,
                                  &kUsageExitCodes})
     printLine(*line);
 }
@@ -218,6 +265,8 @@ void runDialogue() {
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:
       refuse(kNameInUse, kShortPause);
+    case NameCheck::TooLong:
+      failPhase({run.newFolder, tooLongReason()}, kCopyFailed);
     case NameCheck::LookupFailed:
       failPhase(systemFailure(run.newFolder), kCopyFailed);
     case NameCheck::Accepted:
@@ -226,6 +275,7 @@ void runDialogue() {
   PhaseFailure check;
   if (!checkBeforeWriting(&check)) failPhase(check, messageOf(check.phase));
   if (newFolderTakesAWorkingFilesPlace()) refuse(kNameInUse, kShortPause);
+  if (commandLine.dryRun) showPreview();
   // The name is this run's once its folder is: a run that loses the race
   // for it has written nothing.
   Failure failure;
@@ -238,16 +288,13 @@ void runDialogue() {
       break;
   }
 
-  printText(sourceEntry().name);
-  printText(kCopyJoin);
-  printText(run.newName);
-  printLine(kCopySuffix);
+  printConfirmation();
 
   printLine(kHeaderCopy);
   std::vector<ByteString> batchPlaces = {run.batchFilePath};
   if (!run.tempBatchFilePath.empty()) batchPlaces.push_back(run.tempBatchFilePath);
-  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, batchPlaces, &run.copiedFiles,
-                         &failure))
+  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile, batchPlaces,
+                         &run.copiedFiles, &failure))
     failAndTakeBack(failure, Phase::Copy);
 
   printLine(kHeaderProjectFile);

@@ -1,5 +1,6 @@
 #include "app/working_files.h"
 
+#include "app/path_rules.h"
 #include "platform/platform.h"
 #include "text/messages.h"
 #include "textio/channels.h"
@@ -54,17 +55,37 @@ bool readableNow(const ByteString& path, Failure* failure) {
   return true;
 }
 
-bool removeMadeFile(const ByteString& path, Failure* failure) {
+namespace {
+
+// Tries `remove` a few times, a short pause apart, until `gone` says the
+// file is no more; `path` names it.
+bool removeWithRetries(const std::function<bool()>& remove, const std::function<bool()>& gone,
+                       const ByteString& path, Failure* failure) {
   Failure refused;
   for (int attempt = 1;; ++attempt) {
-    if (sys().deleteFile(path.c_str())) return true;
+    if (remove()) return true;
     fail(path, &refused);
-    if (sys().pathKind(path.c_str()) == PathKind::Missing) return true;
+    if (gone()) return true;
     if (attempt == kDeleteAttempts) break;
     sys().sleep(kDeleteRetryPause);
   }
   if (failure) *failure = refused;
   return false;
+}
+
+}  // namespace
+
+bool removeMadeFile(const ByteString& path, Failure* failure) {
+  return removeWithRetries([&] { return sys().deleteFile(path.c_str()); },
+                           [&] { return sys().pathKind(path.c_str()) == PathKind::Missing; },
+                           path, failure);
+}
+
+bool removeMadeEntry(const ByteString& folder, const FolderEntry& entry, Failure* failure) {
+  // The delete itself tells an entry that is gone.
+  return removeWithRetries([&] { return sys().deleteFolderEntry(folder.c_str(), entry); },
+                           [] { return false; }, folder + separatorUsedBy(folder) + entry.name,
+                           failure);
 }
 
 }  // namespace hwsdup

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/phase_failure.h"
+#include "platform/platform.h"
 #include "text/byte_string.h"
 #include "textio/channels.h"
 
@@ -24,9 +25,6 @@ inline const ByteString kTempFileName = "tmp.txt";
 // the second name first and renamed into place once complete.
 inline const ByteString kBackupSuffix = ".bak";
 inline const ByteString kBackupDraftSuffix = ".bak.new";
-
-// The batch file goes out on the input channel.
-constexpr std::int32_t kBatchChannel = kInputChannel;
 
 // How long a run waits for a lock file that another run holds: every
 // 100 ms for up to 5 s.
@@ -58,6 +56,10 @@ bool readableNow(const ByteString& path, Failure* failure);
 // hold a new file for a moment). True when the file is gone; otherwise
 // `failure`, when given, names it and why.
 bool removeMadeFile(const ByteString& path, Failure* failure = nullptr);
+// The same for an entry of `folder` as a listing gave it, deleted by its
+// exact name; `failure` names it by the name it is shown under.
+bool removeMadeEntry(const ByteString& folder, const FolderEntry& entry,
+                     Failure* failure = nullptr);
 
 }  // namespace hwsdup
 

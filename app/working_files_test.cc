@@ -50,8 +50,8 @@ TEST(ClaimWorkingFile, ALockFileGoneJustAfterTheFailedCreateIsTriedAgain) {
     sys().createFile = createAsOthersLeaveIt;
     sys().sleep = [](std::uint32_t) { ++waits; };
     Failure failure;
-    EXPECT_EQ(c.claim, claimWorkingFile(folder.file("copy.bat"), kOutputChannel, &failure));
-    closeChannel(kOutputChannel);
+    EXPECT_EQ(c.claim, claimWorkingFile(folder.file("copy.bat"), 2, &failure));
+    closeChannel(2);
     EXPECT_EQ(c.waits, waits);
   }
 }

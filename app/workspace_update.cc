@@ -11,8 +11,8 @@
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kWorkspaceChannel = kInputChannel;
-constexpr std::int32_t kTempChannel = kOutputChannel;
+constexpr std::int32_t kWorkspaceChannel = 1;
+constexpr std::int32_t kTempChannel = 2;
 constexpr std::uint32_t kReplaceDurably = kMoveReplaceExisting | kMoveWriteThrough;
 
 std::uint32_t fileSizeOf(const ByteString& path) {

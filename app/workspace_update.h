@@ -14,6 +14,11 @@
 
 namespace hwsdup {
 
+// Run state: reads workspacePath, newName, newFolder, newProjectFile and
+// projectSectionNumber (which section gets the line), and the working
+// files' paths tempCopyPath, backupPath and backupDraftPath; reads the
+// workspace into lineText a line at a time.
+//
 // True when the workspace lists the new project. On failure the workspace
 // keeps its old bytes, "tmp.txt" and the backup draft are gone, and
 // `failure` names the path that failed and why.

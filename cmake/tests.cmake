@@ -98,6 +98,11 @@ endif()
 # cross build, so they run on Linux only.
 find_program(HWSDUP_BASH bash)
 if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN32)
+  # A case that needs a file another program holds finds this program
+  # beside the exe.
+  if(WIN32)
+    add_executable(hwsdup_hold tests/launch/hold_file_win32.cc)
+  endif()
   file(GLOB e2e_cases CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/cases/*.case)
   foreach(case_file ${e2e_cases})
     get_filename_component(case_name ${case_file} NAME_WE)

@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,28 @@ bool copyFileBytes(const std::string& from, const std::string& to,
   return ok;
 }
 
+// A name as the Win32 backend shows it: a byte that starts no code page
+// 932 character, or a lead byte without its second byte, becomes '?', as
+// a character that code page lacks does there ("caf\xFF.c" is "caf?.c").
+std::string shownName(const std::string& name) {
+  std::string shown;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) {
+      shown += name[i];
+      continue;
+    }
+    const unsigned char trail = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (isCp932LeadByte(byte) && trail >= 0x40 && trail <= 0xFC && trail != 0x7F) {
+      shown.append(name, i, 2);
+      ++i;
+      continue;
+    }
+    shown += '?';
+  }
+  return shown;
+}
+
 bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
   entries->clear();
   DIR* dir = ::opendir(path.c_str());
@@ -158,7 +181,8 @@ bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
     struct stat st;
     if (::stat((path + "/" + name).c_str(), &st) != 0) continue;
     FolderEntry entry;
-    entry.name = name;
+    entry.name = shownName(name);
+    entry.exactName = name;
     entry.isFolder = S_ISDIR(st.st_mode);
     entry.size = static_cast<std::uint64_t>(st.st_size);
     // Only regular files are copied; anything else is left out.
@@ -200,7 +224,7 @@ int runCopyBatch(const std::string& batchPath) {
   int status = 0;
   for (const FolderEntry& entry : entries) {
     if (entry.isFolder || entry.leftOutByCopy) continue;
-    if (!copyFileBytes(from + "/" + entry.name, to + "/" + entry.name, false,
+    if (!copyFileBytes(from + "/" + entry.exactName, to + "/" + entry.exactName, false,
                        KeepReadOnly::No))
       status = 4;
   }
@@ -355,11 +379,7 @@ int openToFlush(const std::string& path, struct stat* st) {
   return fd;
 }
 
-}  // namespace
-
-bool flushFile(SysHandle h) { return h >= 0 && fsyncRetried(static_cast<int>(h)) == 0; }
-
-bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt) {
+bool flushPosixPaths(const std::vector<std::string>& paths, std::size_t* failedAt) {
   *failedAt = 0;
 #ifdef __linux__
   // One syncfs puts every file of a file system on the medium at once. A
@@ -367,9 +387,9 @@ bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt)
   // failure of its syncfs is named by that file.
   std::map<dev_t, std::pair<int, std::size_t>> fileSystems;
   bool ok = true;
-  for (std::size_t i = 0; i < rawPaths.size() && ok; ++i) {
+  for (std::size_t i = 0; i < paths.size() && ok; ++i) {
     struct stat st;
-    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()), &st);
+    int fd = openToFlush(paths[i], &st);
     if (fd < 0) {
       *failedAt = i;
       ok = false;
@@ -377,7 +397,7 @@ bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt)
       ::close(fd);
     }
   }
-  std::size_t firstFailed = ok ? rawPaths.size() : *failedAt;
+  std::size_t firstFailed = ok ? paths.size() : *failedAt;
   // The reason given is that of the first file that failed.
   int error = ok ? 0 : errno;
   for (const auto& fileSystem : fileSystems) {
@@ -388,14 +408,14 @@ bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt)
     }
     ::close(fd);
   }
-  if (firstFailed == rawPaths.size()) return true;
+  if (firstFailed == paths.size()) return true;
   *failedAt = firstFailed;
   errno = error;
   return false;
 #else
-  for (std::size_t i = 0; i < rawPaths.size(); ++i) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
     struct stat st;
-    int fd = openToFlush(toPosixPath(rawPaths[i].c_str()), &st);
+    int fd = openToFlush(paths[i], &st);
     bool flushed = fd >= 0 && fsyncRetried(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) flushed = false;
     if (!flushed) {
@@ -405,6 +425,30 @@ bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt)
   }
   return true;
 #endif
+}
+
+// The entry of `folder` by its exact name, which is not converted.
+std::string entryPath(const char* folder, const FolderEntry& entry) {
+  std::string path = toPosixPath(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + entry.exactName;
+}
+
+}  // namespace
+
+bool flushFile(SysHandle h) { return h >= 0 && fsyncRetried(static_cast<int>(h)) == 0; }
+
+bool flushFiles(const std::vector<std::string>& rawPaths, std::size_t* failedAt) {
+  std::vector<std::string> paths;
+  for (const std::string& path : rawPaths) paths.push_back(toPosixPath(path.c_str()));
+  return flushPosixPaths(paths, failedAt);
+}
+
+bool flushFolderEntries(const char* folder, const std::vector<FolderEntry>& entries,
+                        std::size_t* failedAt) {
+  std::vector<std::string> paths;
+  for (const FolderEntry& entry : entries) paths.push_back(entryPath(folder, entry));
+  return flushPosixPaths(paths, failedAt);
 }
 
 bool closeHandle(SysHandle h) {
@@ -429,6 +473,16 @@ bool deleteFile(const char* rawPath) {
   if (pathIsHeld(path)) return failWith(EBUSY, false);
   if (hasNoWriteBits(path)) return failWith(EACCES, false);
   return ::unlink(path.c_str()) == 0;
+}
+
+bool deleteFolderEntry(const char* folder, const FolderEntry& entry) {
+  const std::string path = entryPath(folder, entry);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  if (S_ISDIR(st.st_mode)) return failWith(EISDIR, false);
+  if (pathIsHeld(path)) return failWith(EBUSY, false);
+  if (hasNoWriteBits(path)) return failWith(EACCES, false);
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 bool moveFileReplace(const char* rawFrom, const char* rawTo, std::uint32_t flags) {
@@ -493,6 +547,32 @@ bool fullPathName(const char* rawPath, std::string* full) {
   bool endsInSeparator = path.back() == '/';
   if (out.empty() || endsInSeparator) out += "/";
   *full = out;
+  return true;
+}
+
+// Natively no name has a short form.
+bool longPathName(const char* rawPath, std::string* full) {
+  struct stat st;
+  if (::stat(toPosixPath(rawPath).c_str(), &st) != 0) return false;
+  *full = rawPath;
+  return true;
+}
+
+// A file this process holds, to read or to write, is held as Windows holds
+// it: no handle of the Win32 backend shares deletion.
+Replaceable canReplace(const char* rawPath) {
+  const std::string path = toPosixPath(rawPath);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return Replaceable::Unknown;
+  if (isHeld({st.st_dev, st.st_ino})) return failWith(EBUSY, Replaceable::Held);
+  return Replaceable::Yes;
+}
+
+bool freeSpace(const char* rawPath, std::uint64_t* bytes) {
+  *bytes = 0;
+  struct statvfs fs;
+  if (::statvfs(toPosixPath(rawPath).c_str(), &fs) != 0) return false;
+  *bytes = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
   return true;
 }
 

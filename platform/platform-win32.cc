@@ -11,6 +11,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -35,7 +36,7 @@ constexpr std::size_t kFlushThreads = 8;
 // The work of one flushFiles call, shared by its threads: each takes the
 // next file until none is left or one has failed.
 struct FlushWork {
-  const std::vector<std::string>* paths;
+  const std::vector<std::wstring>* paths;
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> firstFailed;
   // The error of each file that failed, by index: a thread's last error is
@@ -43,8 +44,8 @@ struct FlushWork {
   std::vector<DWORD> errors;
 };
 
-bool flushOneFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+bool flushOneFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool flushed = FlushFileBuffers(file) != FALSE;
@@ -74,6 +75,70 @@ DWORD WINAPI flushFromQueue(LPVOID parameter) {
 bool isConsoleHandle(HANDLE handle) {
   DWORD mode = 0;
   return GetConsoleMode(handle, &mode) != FALSE;
+}
+
+// A path for the W calls, its bytes read as the A calls read them: in the
+// ANSI code page.
+std::wstring widePath(const std::string& path) {
+  if (path.empty()) return std::wstring();
+  const int length = static_cast<int>(path.size());
+  int units = MultiByteToWideChar(CP_ACP, 0, path.data(), length, nullptr, 0);
+  if (units <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.data(), length, &wide[0], units);
+  return wide;
+}
+
+bool isWideSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The entry of `folder` by its exact name, the UTF-16 units listFolder
+// gave as bytes.
+std::wstring entryPath(const char* folder, const FolderEntry& entry) {
+  std::wstring path = widePath(folder);
+  if (!path.empty() && !isWideSeparator(path.back())) path += L'\\';
+  std::wstring name(entry.exactName.size() / sizeof(wchar_t), L'\0');
+  if (!name.empty()) std::memcpy(&name[0], entry.exactName.data(), name.size() * sizeof(wchar_t));
+  return path + name;
+}
+
+// A name as the tool shows it: a character that the ANSI code page lacks
+// becomes '?', not a look-alike ("cafe.c" would name another file).
+std::string shownName(const std::wstring& name) {
+  const int length = static_cast<int>(name.size());
+  int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), length, nullptr, 0,
+                                  "?", nullptr);
+  if (bytes <= 0) return std::string(name.size(), '?');
+  std::string shown(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), length, &shown[0], bytes, "?",
+                      nullptr);
+  return shown;
+}
+
+// Flushes the files from up to kFlushThreads threads; see flushFiles.
+bool flushWidePaths(const std::vector<std::wstring>& paths, std::size_t* failedAt) {
+  *failedAt = 0;
+  FlushWork work;
+  work.paths = &paths;
+  work.firstFailed = paths.size();
+  work.errors.assign(paths.size(), 0);
+  // This thread is one of the flushing threads; a thread that cannot be
+  // started leaves its share to the others.
+  const std::size_t threadCount = paths.size() < kFlushThreads ? paths.size() : kFlushThreads;
+  HANDLE threads[kFlushThreads];
+  DWORD started = 0;
+  for (std::size_t i = 1; i < threadCount; ++i) {
+    HANDLE thread = CreateThread(nullptr, 0, flushFromQueue, &work, 0, nullptr);
+    if (thread) threads[started++] = thread;
+  }
+  flushFromQueue(&work);
+  for (DWORD i = 0; i < started; ++i) {
+    WaitForSingleObject(threads[i], INFINITE);
+    CloseHandle(threads[i]);
+  }
+  if (work.firstFailed.load() == paths.size()) return true;
+  *failedAt = work.firstFailed.load();
+  SetLastError(work.errors[*failedAt]);
+  return false;
 }
 
 }  // namespace
@@ -227,29 +292,16 @@ std::uint32_t getFileSize(SysHandle h) {
 bool flushFile(SysHandle h) { return FlushFileBuffers(toHandle(h)) != FALSE; }
 
 bool flushFiles(const std::vector<std::string>& paths, std::size_t* failedAt) {
-  *failedAt = 0;
-  FlushWork work;
-  work.paths = &paths;
-  work.firstFailed = paths.size();
-  work.errors.assign(paths.size(), 0);
-  // This thread is one of the flushing threads; a thread that cannot be
-  // started leaves its share to the others.
-  const std::size_t threadCount = paths.size() < kFlushThreads ? paths.size() : kFlushThreads;
-  HANDLE threads[kFlushThreads];
-  DWORD started = 0;
-  for (std::size_t i = 1; i < threadCount; ++i) {
-    HANDLE thread = CreateThread(nullptr, 0, flushFromQueue, &work, 0, nullptr);
-    if (thread) threads[started++] = thread;
-  }
-  flushFromQueue(&work);
-  for (DWORD i = 0; i < started; ++i) {
-    WaitForSingleObject(threads[i], INFINITE);
-    CloseHandle(threads[i]);
-  }
-  if (work.firstFailed.load() == paths.size()) return true;
-  *failedAt = work.firstFailed.load();
-  SetLastError(work.errors[*failedAt]);
-  return false;
+  std::vector<std::wstring> wide;
+  for (const std::string& path : paths) wide.push_back(widePath(path));
+  return flushWidePaths(wide, failedAt);
+}
+
+bool flushFolderEntries(const char* folder, const std::vector<FolderEntry>& entries,
+                        std::size_t* failedAt) {
+  std::vector<std::wstring> wide;
+  for (const FolderEntry& entry : entries) wide.push_back(entryPath(folder, entry));
+  return flushWidePaths(wide, failedAt);
 }
 
 bool closeHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
@@ -259,6 +311,12 @@ bool copyFile(const char* from, const char* to, bool failIfExists) {
 }
 
 bool deleteFile(const char* path) { return DeleteFileA(path) != FALSE; }
+
+bool deleteFolderEntry(const char* folder, const FolderEntry& entry) {
+  if (DeleteFileW(entryPath(folder, entry).c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 bool moveFileReplace(const char* from, const char* to, std::uint32_t flags) {
   static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING &&
@@ -298,6 +356,32 @@ bool fullPathName(const char* path, std::string* full) {
   DWORD length = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
   if (length == 0 || length >= sizeof buffer) return false;
   full->assign(buffer, length);
+  return true;
+}
+
+bool longPathName(const char* path, std::string* full) {
+  char buffer[MAX_PATH * 4];
+  DWORD length = GetLongPathNameA(path, buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return false;
+  full->assign(buffer, length);
+  return true;
+}
+
+Replaceable canReplace(const char* path) {
+  // Shared every way, so that the look itself is in nobody's way.
+  HANDLE file = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_SHARING_VIOLATION ? Replaceable::Held : Replaceable::Unknown;
+  CloseHandle(file);
+  return Replaceable::Yes;
+}
+
+bool freeSpace(const char* path, std::uint64_t* bytes) {
+  *bytes = 0;
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExA(path, &available, nullptr, nullptr)) return false;
+  *bytes = available.QuadPart;
   return true;
 }
 
@@ -341,18 +425,22 @@ bool createFolder(const char* path) {
 
 bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
   entries->clear();
-  std::string pattern = path;
-  if (!pattern.empty() && !endsWithSeparator(pattern)) pattern += '\\';
-  pattern += '*';
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  // The W calls: a name that the ANSI code page cannot hold comes back from
+  // the A calls as a look-alike that opens nothing.
+  std::wstring pattern = widePath(path);
+  if (!pattern.empty() && !isWideSeparator(pattern.back())) pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
-    std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
     FolderEntry entry;
-    entry.name = name;
+    entry.name = shownName(name);
+    entry.exactName.assign(reinterpret_cast<const char*>(name.data()),
+                           name.size() * sizeof(wchar_t));
     entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) |
                  found.nFileSizeLow;
     entry.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -360,24 +448,43 @@ bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
         (found.dwFileAttributes &
          (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
     entries->push_back(entry);
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(search);
   return complete;
 }
 
 bool shellOpen(const char* file, SysHandle* process) {
-  SHELLEXECUTEINFOA info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
-  info.lpVerb = "open";
-  info.lpFile = file;
-  info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExA(&info)) {
-    *process = kInvalidHandle;
+  *process = kInvalidHandle;
+  // The command interpreter expands a defined variable's name between
+  // percent signs anywhere in its command line, the batch file's path too
+  // (a%PATH%b): it is started in the batch file's folder and given the
+  // name alone, after a dot and a backslash, which keep "copy.bat" from
+  // being read as the interpreter's own COPY. CreateProcessA takes the
+  // folder as it is; Wine's ShellExecuteExA expands variables in it.
+  const std::string path = file;
+  std::size_t nameAt = 0;
+  for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
+    if (isPathSeparator(path[i])) nameAt = i + 1;
+  const std::string folder = path.substr(0, nameAt);
+  char system[MAX_PATH + 1];
+  UINT length = GetSystemDirectoryA(system, sizeof system);
+  if (length == 0 || length >= sizeof system) return false;
+  const std::string interpreter = std::string(system, length) + "\\cmd.exe";
+  std::string commandLine = "\"" + interpreter + "\" /c \".\\" + path.substr(nameAt) + "\"";
+  // A console window of its own, shown normally, as the shell's "open"
+  // gives a batch file.
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessA(interpreter.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                      &startup, &started))
     return false;
-  }
-  *process = info.hProcess ? fromHandle(info.hProcess) : kInvalidHandle;
+  CloseHandle(started.hThread);
+  *process = fromHandle(started.hProcess);
   return true;
 }
 

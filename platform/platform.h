@@ -28,6 +28,10 @@ enum class SeekOrigin : std::uint32_t { Begin = 0, Current = 1, End = 2 };
 // Unknown: the system could not tell (a refused lookup, a broken medium);
 // such a path is neither free to use nor known to be there.
 enum class PathKind { Missing, File, Folder, Unknown };
+// Whether a file could be replaced just now. Held: another program has it
+// open without sharing its deletion (an editor that shares only reading).
+// Unknown: the system could not tell.
+enum class Replaceable { Yes, Held, Unknown };
 
 // The access and creation values of CreateFileA, under their Win32 meaning.
 constexpr std::uint32_t kGenericRead = 0x80000000u;
@@ -44,7 +48,14 @@ constexpr std::uint32_t kMoveWriteThrough = 0x8;
 
 // One entry directly inside a folder.
 struct FolderEntry {
+  // The name as the tool prints and compares it, code page 932 bytes; a
+  // character that code page lacks is a '?' (as in "caf?.c").
   std::string name;
+  // The name as the system holds it, for the calls that take a folder and
+  // an entry (flushFolderEntries, deleteFolderEntry), so that a name code
+  // page 932 cannot hold is still found: its UTF-16 units as bytes on
+  // Windows, natively the name's own bytes.
+  std::string exactName;
   std::uint64_t size = 0;
   bool isFolder = false;
   // Hidden or system files, which the system folder copy leaves out.
@@ -88,6 +99,11 @@ struct FolderEntry {
 //   syncfs on Linux), so that their waits overlap. Each file is opened as
 //   for writing, so a file held open elsewhere fails. On failure *failedAt
 //   is the index of the first file in the list that failed.
+// - flushFolderEntries does the same for entries of `folder` as listFolder
+//   gave them, opened by their exact names.
+// - deleteFolderEntry deletes an entry of `folder`, as listFolder gave it,
+//   by its exact name. True when the entry is gone, also when it was not
+//   there.
 // - moveFileReplace puts `from` in the place of `to` in one step, as
 //   MoveFileExA does with `flags`: with kMoveReplaceExisting it replaces
 //   `to`, with kMoveWriteThrough it returns once the new name is durable.
@@ -95,6 +111,14 @@ struct FolderEntry {
 //   when the folder exists. removeFolder removes an empty folder.
 // - isReadOnly: whether the file carries the read-only attribute.
 // - fullPathName: the absolute form of a path (GetFullPathNameA).
+// - longPathName: the path with each 8.3 short name in it in its long
+//   form (GetLongPathNameA); the path must exist. Natively the path as it
+//   is.
+// - canReplace opens the file with the access that replacing it needs
+//   (DELETE), sharing everything, and closes it again: a replacement would
+//   fail while it is Held.
+// - freeSpace: the bytes the user may still write on the volume that holds
+//   the folder `path` (GetDiskFreeSpaceExA).
 // - tempFolder: the user's temporary folder, with its separator at the end
 //   (GetTempPathA).
 // - lastSystemError is the error of the calling thread's last failed call
@@ -102,9 +126,12 @@ struct FolderEntry {
 //   systemErrorText is the system's own one-line text for such an error, in
 //   the system's language and ANSI code page (FormatMessageA; strerror
 //   natively), without a line end.
-// - shellOpen has the system shell open a file with the verb "open" in a
-//   normal window. On success *process is the started process, or
-//   kInvalidHandle when the shell gives none.
+// - shellOpen has the command interpreter run the batch file `file` in a
+//   console window of its own, shown normally, as the shell's "open" does.
+//   On Windows the interpreter is started in the batch file's folder and
+//   given only its name: it would expand a variable's name between percent
+//   signs in the path (a%PATH%b). On success *process is the started
+//   process, or kInvalidHandle when none can be given.
 // - waitForProcess waits for a process from shellOpen to end, gives its
 //   exit status and releases its handle. An invalid handle is a failure.
 // - charUpper is CharUpperA on a zero-terminated text, in place.
@@ -156,7 +183,13 @@ struct FolderEntry {
   X(Fallible, bool, copyFile,                                                  \
     (const char* from, const char* to, bool failIfExists),                     \
     (from, to, failIfExists), false)                                           \
+  X(Fallible, bool, flushFolderEntries,                                        \
+    (const char* folder, const std::vector<FolderEntry>& entries,              \
+     std::size_t* failedAt),                                                   \
+    (folder, entries, failedAt), false)                                        \
   X(Fallible, bool, deleteFile, (const char* path), (path), false)             \
+  X(Fallible, bool, deleteFolderEntry,                                         \
+    (const char* folder, const FolderEntry& entry), (folder, entry), false)    \
   X(Fallible, bool, moveFileReplace,                                           \
     (const char* from, const char* to, std::uint32_t flags), (from, to, flags), \
     false)                                                                     \
@@ -165,6 +198,12 @@ struct FolderEntry {
   X(Fallible, bool, isReadOnly, (const char* path), (path), false)             \
   X(Fallible, bool, fullPathName, (const char* path, std::string* full),       \
     (path, full), false)                                                       \
+  X(Fallible, bool, longPathName, (const char* path, std::string* full),       \
+    (path, full), false)                                                       \
+  X(Fallible, Replaceable, canReplace, (const char* path), (path),             \
+    Replaceable::Unknown)                                                      \
+  X(Fallible, bool, freeSpace, (const char* path, std::uint64_t* bytes),       \
+    (path, bytes), false)                                                      \
   X(Fallible, bool, tempFolder, (std::string* folder), (folder), false)       \
   X(Infallible, std::uint32_t, lastSystemError, (), (), 0)                     \
   X(Infallible, std::string, systemErrorText, (std::uint32_t code), (code),    \

@@ -22,9 +22,6 @@ enum OpenMode : std::int32_t {
 
 constexpr std::int32_t kFirstChannel = 1;
 constexpr std::int32_t kLastChannel = 256;
-// Every step of a run reads on channel 1 and writes on channel 2.
-constexpr std::int32_t kInputChannel = 1;
-constexpr std::int32_t kOutputChannel = 2;
 // What a channel holds of a file at most: as much read ahead, and as much
 // written and not yet handed to the system. A longer write goes straight
 // through.

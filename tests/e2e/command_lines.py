@@ -28,7 +28,7 @@ T = read_texts(os.path.join(ROOT, "text", "messages.inc"))
 CRLF = b"\r\n"
 USAGE = b"".join(T[name] + CRLF for name in (
     "kUsageSynopsis", "kUsageWorkspace", "kUsageProject", "kUsageNewName", "kUsageAsked",
-    "kUsageHelp", "kUsageVersion", "kUsageExitCodes"))
+    "kUsageDryRun", "kUsageHelp", "kUsageVersion", "kUsageExitCodes"))
 TOO_MANY = T["kTooManyArguments"] + CRLF
 LISTED = b"1 : motor\r\n2 : sensor\r\n3 : comm\r\n"
 SOURCES = {b"1": b"motor", b"2": b"sensor", b"3": b"comm", b"MOTOR": b"motor", b"Comm": b"comm"}
@@ -242,6 +242,34 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
     check(f"a typed answer: only {after_last:.2f} s after the last line", after_last >= PAUSE - 0.1)
 
     checked = len(cases) * 3 + 3
+
+    # The preview of the example: every check, what would be done, and the
+    # tree as it was, byte for byte.
+    def tree(root):
+        found = {}
+        for folder, _, files in os.walk(root):
+            found[folder] = None
+            for name in files:
+                path = os.path.join(folder, name)
+                found[path] = open(path, "rb").read()
+        return found
+    preview, ws_preview = fresh("plain")
+    before = tree(preview)
+    output, got, after_last = run([b"--dry-run", ws_preview, b"1", b"drive"],
+                                  b"--dry-run " + ws_preview + b" 1 drive", preview)
+    folder_path = ws_preview[:-len(b"ws01.hws")]
+    check(f"the preview: exit code {got}", got == 0)
+    check("the preview: the answers and what would be copied",
+          output.startswith(up_to_number(ws_preview) + b"1" + CRLF + T["kAskNewName"] + b"drive" +
+                            CRLF + b"motor" + T["kCopyJoin"] + b"drive" + T["kCopySuffix"] + CRLF +
+                            T["kPreviewNewFolder"] + folder_path + b"drive" + CRLF +
+                            T["kPreviewFiles"] + b"4" + T["kPreviewFileCount"]), hexdump(output))
+    check("the preview: the subfolders the copy leaves out",
+          (CRLF + T["kPreviewNotCopied"] + CRLF + folder_path + b"motor" + sep + b"Debug" + sep +
+           b"$(FILELEAF).obj" + CRLF) in output, hexdump(output))
+    check("the preview: the last line", output.endswith(CRLF + T["kPreviewDone"] + CRLF))
+    check("the preview: nothing written", tree(preview) == before)
+    checked += 5
     if windows:
         # A batch file as users write one: two copies, then a taken name,
         # each line tested with errorlevel.

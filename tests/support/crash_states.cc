@@ -171,6 +171,27 @@ bool flushFiles(const std::vector<std::string>& paths, std::size_t* failedAt) {
   return ok;
 }
 
+// An entry's path by the name it is shown under, which the tests' names
+// keep exactly.
+std::string entryPath(const char* folder, const FolderEntry& entry) {
+  return std::string(folder) + "/" + entry.name;
+}
+
+bool flushFolderEntries(const char* folder, const std::vector<FolderEntry>& entries,
+                        std::size_t* failedAt) {
+  bool ok = inner.flushFolderEntries(folder, entries, failedAt);
+  if (!ok) return ok;
+  Operation op{Kind::FlushAll, "", "", 0, "", {}};
+  for (const FolderEntry& entry : entries) {
+    std::string key = underRoot(entryPath(folder, entry).c_str());
+    if (!key.empty()) op.paths.push_back(key);
+  }
+  if (op.paths.empty()) return ok;
+  op.path = op.paths.front();
+  record(std::move(op));
+  return ok;
+}
+
 bool closeHandle(SysHandle handle) {
   openFiles.erase(handle);
   return inner.closeHandle(handle);
@@ -188,6 +209,14 @@ bool copyFile(const char* from, const char* to, bool failIfExists) {
 bool deleteFile(const char* path) {
   bool ok = inner.deleteFile(path);
   if (ok) record({Kind::Delete, underRoot(path), "", 0, ""});
+  return ok;
+}
+
+bool deleteFolderEntry(const char* folder, const FolderEntry& entry) {
+  const std::string path = entryPath(folder, entry);
+  bool existed = inner.pathKind(path.c_str()) == PathKind::File;
+  bool ok = inner.deleteFolderEntry(folder, entry);
+  if (ok && existed) record({Kind::Delete, underRoot(path.c_str()), "", 0, ""});
   return ok;
 }
 
@@ -253,9 +282,11 @@ void startRecording(const std::string& root, const std::string& workingFolder) {
   live.setFilePointer = setFilePointer;
   live.flushFile = flushFile;
   live.flushFiles = flushFiles;
+  live.flushFolderEntries = flushFolderEntries;
   live.closeHandle = closeHandle;
   live.copyFile = copyFile;
   live.deleteFile = deleteFile;
+  live.deleteFolderEntry = deleteFolderEntry;
   live.moveFileReplace = moveFileReplace;
   live.createFolder = createFolder;
   live.removeFolder = removeFolder;

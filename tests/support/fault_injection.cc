@@ -72,6 +72,7 @@ Verdict decide(const char* name, bool onPath = true) {
 template <class T>
 void clearOutput(T&&) {}
 void clearOutput(std::uint32_t* out) { *out = 0; }
+void clearOutput(std::uint64_t* out) { *out = 0; }
 void clearOutput(SysHandle* out) { *out = kInvalidHandle; }
 void clearOutput(std::vector<FolderEntry>* out) { out->clear(); }
 void clearOutput(std::string* out) { out->clear(); }
@@ -184,6 +185,37 @@ bool flushFilesNamingTheFirst(const std::vector<std::string>& paths, std::size_t
   return false;
 }
 
+// An entry of a folder by the path the tool prints for it: the folder, the
+// separator it uses and the name as shown.
+std::string entryPath(const char* folder, const FolderEntry& entry) {
+  std::string path = folder;
+  char separator = '\\';
+  for (char c : path)
+    if (c == '/' || c == '\\') separator = c;
+  return path + separator + entry.name;
+}
+
+// The same for the entries of a folder, the first named by its path.
+bool flushFolderEntriesNamingTheFirst(const char* folder, const std::vector<FolderEntry>& entries,
+                                      std::size_t* failedAt) {
+  if (decide("flushFolderEntries", onPlannedPath(folder)) == Verdict::Pass)
+    return inner.flushFolderEntries(folder, entries, failedAt);
+  if (!entries.empty()) pathsOfFailure.push_back(entryPath(folder, entries.front()));
+  noting = false;
+  *failedAt = 0;
+  return false;
+}
+
+// An entry's deletion is planned and named by the entry's path.
+bool deleteFolderEntryByPath(const char* folder, const FolderEntry& entry) {
+  const std::string path = entryPath(folder, entry);
+  if (decide("deleteFolderEntry", onPlannedPath(path.c_str())) == Verdict::Pass)
+    return inner.deleteFolderEntry(folder, entry);
+  pathsOfFailure.push_back(path);
+  noting = false;
+  return false;
+}
+
 // A close that reports failure has still given the handle up.
 bool closeHandleThatReleases(SysHandle handle) {
   bool failing = decide("closeHandle", onPlannedPath(handle)) != Verdict::Pass;
@@ -262,6 +294,8 @@ FaultGuard injectFault(const FaultPlan& wanted) {
   live.writeConsole = wrapped::writeConsoleWithShortWrites;
   live.closeHandle = wrapped::closeHandleThatReleases;
   live.flushFiles = wrapped::flushFilesNamingTheFirst;
+  live.flushFolderEntries = wrapped::flushFolderEntriesNamingTheFirst;
+  live.deleteFolderEntry = wrapped::deleteFolderEntryByPath;
   live.waitForProcess = wrapped::waitForProcessThatReaps;
   live.lastSystemError = wrapped::lastSystemErrorOfPlan;
   return FaultGuard(before);

@@ -29,7 +29,8 @@ struct FaultPlan {
   // The entry that failed at failAt fails on every later call too.
   bool persist = false;
   // When set, only calls on this path count: calls with it as an argument,
-  // or on a handle opened with it.
+  // on a handle opened with it, or on a folder's entry of that path (the
+  // folder, its separator and the entry's shown name).
   std::string path = {};
   // The error a failed call leaves (lastSystemError); 0 for the one the
   // real call would most likely give (plausibleError).
