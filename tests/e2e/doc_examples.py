@@ -36,6 +36,9 @@ DOCUMENTS = ("README.md", os.path.join("release", "使い方.txt"))
 EXPECTED = {
     r"C:\tools\hwsdup\hwsdup.exe ws01.hws motor drive": (0, ("drive", "motor")),
     r'C:\tools\hwsdup\hwsdup.exe "C:\HEW\ws01\ws01.hws" 2 sensor2': (0, ("sensor2", "sensor")),
+    r"C:\tools\hwsdup\hwsdup.exe --dry-run ws01.hws motor drive": (0, None),
+    # The preview meets the refusal a real run would: sensor is taken.
+    r"C:\tools\hwsdup\hwsdup.exe /n ws01.hws motor sensor": (2, None),
     r"hwsdup.exe /?": (0, None),
     r"hwsdup.exe --version": (0, None),
     r"echo drive2| C:\tools\hwsdup\hwsdup.exe ws01.hws motor": (0, ("drive2", "motor")),
@@ -43,8 +46,8 @@ EXPECTED = {
     r"echo drive2 | C:\tools\hwsdup\hwsdup.exe ws01.hws motor": (2, None),
 }
 # What each document must show at least, so that a lost example is noticed.
-REQUIRED = {"README.md": {"command line": 4, "batch file": 1, "run": 1},
-            os.path.join("release", "使い方.txt"): {"command line": 2, "batch file": 1}}
+REQUIRED = {"README.md": {"command line": 8, "batch file": 1, "run": 1},
+            os.path.join("release", "使い方.txt"): {"command line": 4, "batch file": 1}}
 
 TITLE = "ZYK関連プロジェクト複製ツール Ver.2.00"
 LAST_LINE = "処理完了"
