@@ -13,15 +13,6 @@
 namespace hwsdup {
 namespace {
 
-// The size of a file the run has just read, or kInvalidFilePosition.
-std::uint32_t sizeOfFile(const ByteString& path) {
-  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
-  if (file == kInvalidHandle) return kInvalidFilePosition;
-  std::uint32_t size = sys().getFileSize(file);
-  sys().closeHandle(file);
-  return size;
-}
-
 // Whether the workspace's volume has room for the copy, the new project
 // file and the backup: a full disk would otherwise show only once the copy
 // has come up short.
@@ -29,7 +20,7 @@ bool roomForTheRun(PhaseFailure* failure) {
   std::uint64_t needed = 0;
   for (const FolderEntry& file : run.copiedFiles) needed += file.size;
   for (const ByteString& path : {sourceEntry().projectFile, run.workspacePath}) {
-    std::uint32_t size = sizeOfFile(path);
+    std::uint32_t size = fileSizeOf(path);
     if (size == kInvalidFilePosition) return fail(Phase::Copy, path, failure);
     needed += size;
   }

@@ -48,6 +48,14 @@ WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
   return WorkingFileClaim::InTheWay;
 }
 
+std::uint32_t fileSizeOf(const ByteString& path) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
+  if (file == kInvalidHandle) return kInvalidFilePosition;
+  std::uint32_t size = sys().getFileSize(file);
+  sys().closeHandle(file);
+  return size;
+}
+
 bool readableNow(const ByteString& path, Failure* failure) {
   SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
   if (file == kInvalidHandle) return fail(path, failure);

@@ -46,6 +46,10 @@ enum class WorkingFileClaim { Claimed, InTheWay, Failed };
 WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
                                   Failure* failure);
 
+// The size of the file at `path`, or kInvalidFilePosition when it cannot
+// be opened to read.
+std::uint32_t fileSizeOf(const ByteString& path);
+
 // Whether `path` can be opened to read just now; otherwise `failure` names
 // it with the system's reason (another program holds it, say).
 bool readableNow(const ByteString& path, Failure* failure);

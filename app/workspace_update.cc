@@ -15,14 +15,6 @@ constexpr std::int32_t kWorkspaceChannel = 1;
 constexpr std::int32_t kTempChannel = 2;
 constexpr std::uint32_t kReplaceDurably = kMoveReplaceExisting | kMoveWriteThrough;
 
-std::uint32_t fileSizeOf(const ByteString& path) {
-  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
-  if (file == kInvalidHandle) return kInvalidFilePosition;
-  std::uint32_t size = sys().getFileSize(file);
-  sys().closeHandle(file);
-  return size;
-}
-
 // Whether the draft is as long as the workspace and on the medium.
 bool draftComplete(Failure* failure) {
   const std::uint32_t size = fileSizeOf(run.workspacePath);

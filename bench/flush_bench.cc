@@ -32,7 +32,7 @@ struct Case {
   std::size_t bytesEach;
 };
 
-// The three whole-run cases of bench/whole_run.py.
+// A typical project's files, a big project's, and many small ones.
 const Case kCases[] = {
     {"typical", 30, 64 * 1000},
     {"big", 2000, 100 * 1000},

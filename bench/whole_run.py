@@ -7,35 +7,33 @@ in all. The tool is answered through a pipe; the time runs from the last
 answer, and each phase is timed from the arrival of its header line to the
 arrival of the next one (the closing pause is left out).
 
-By hand, in one process, is the folder copy and then the two writes: under
-Wine one `cmd /c` that runs xcopy and copies the new project file and the
-new workspace into place; natively `cp`, then the two files written by this
-script. The files written are those the tool wrote. Natively it is timed a
-second way too, with each file it wrote then flushed to the medium, as the
-tool flushes the files it copied and wrote.
+By hand is the folder copy (under Wine `cmd /c xcopy`, natively `cp`),
+then `LC_ALL=C sed` writing the new project file (the quoted name once in a
+line, the folder in any letter case up to a path boundary) and the new
+project's line appended to the workspace file. Nothing by hand is put on
+the medium; the tool flushes what it copies and writes. The script says
+whether sed wrote the bytes the tool wrote.
+
+Natively the largest memory of a run is taken too, in one more run answered
+from the command line: the max RSS that /usr/bin/time gives (its -v prints
+it as "Maximum resident set size").
 
 Under Wine the shell opens "copy.bat" in a console window of its own, where
-the user sees the copy. That window is timed on its own line: the shell
-opening an empty batch file as the tool opens "copy.bat" (`start /wait`,
-which calls ShellExecuteEx with a normal window), less a `call` of it in
-the same console.
+the user sees the copy. For the typical case that window is timed on its
+own line: the shell opening an empty batch file as the tool opens
+"copy.bat" (`start /wait`, which calls ShellExecuteEx with a normal
+window), less a `call` of it in the same console.
 
 Cases:
   typical  30 files, 2 MB, a 200 KB project file with the sections of a real
            one, a workspace of 20 projects
-  big      2,000 files, 200 MB, a project file of two lines, one project
-  many     10,000 files, 10 MB, the same
-  project  30 files, 52 MB, a 50 MB project file with the sections of a
-           real one, a workspace of 20 projects
+  big-project      30 files, 102 MB, a 100 MB project file of the same
+                   short lines
   reference-line   30 files, 7 MB, a project file with one 5 MB line of
                    folder references (an option line of generated sources)
   reference-lines  the same references one a line
 
-With --no-flush (natively), the tool's flushes (fsync) return at once,
-through a preloaded library, so that the rest of its work is timed alone.
-
-usage: whole_run.py EXECUTABLE [--wine] [--case CASE]
-                    [--files N] [--megabytes N] [--runs N] [--no-flush]
+usage: whole_run.py EXECUTABLE [--wine] [--case CASE] [--runs N]
 """
 import argparse
 import os
@@ -48,10 +46,10 @@ import time
 
 WINE = "/usr/lib/wine/wine64"
 HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = {"typical": (30, 2), "big": (2000, 200), "many": (10000, 10), "project": (30, 52),
-         "reference-line": (30, 7), "reference-lines": (30, 7)}
+CASES = {"typical": (30, 2), "big-project": (30, 102), "reference-line": (30, 7),
+         "reference-lines": (30, 7)}
 # The project file of the cases with the sections of a real one.
-PROJECT_FILE_BYTES = {"typical": 200 * 1000, "project": 50 * 1000 * 1000}
+PROJECT_FILE_BYTES = {"typical": 200 * 1000, "big-project": 100 * 1000 * 1000}
 
 
 def message(name):
@@ -118,22 +116,19 @@ def reference_file(folder, sep, one_line):
             '"OptLinker" "Input" "' + joined + '"\r\n').encode()
 
 
-def make_workspace(root, files, megabytes, wine, project_bytes, case=""):
+def make_workspace(root, files, megabytes, wine, case):
     """The source project "motor" and a workspace of 20 projects (one for the
-    other cases). The project file counts among the files."""
+    reference cases). The project file counts among the files."""
     source = os.path.join(root, "motor")
     os.makedirs(source)
     folder = tool_path(source, wine)
     sep = "\\" if wine else "/"
     total = megabytes * 1000 * 1000
-    typical = project_bytes is not None
-    if case.startswith("reference-line"):
-        hwp = reference_file(folder, sep, case == "reference-line")
-    elif typical:
-        hwp = project_file(folder, sep, files - 1, project_bytes)
+    sectioned = case in PROJECT_FILE_BYTES
+    if sectioned:
+        hwp = project_file(folder, sep, files - 1, PROJECT_FILE_BYTES[case])
     else:
-        hwp = b'"motor"\r\n"' + folder.encode() + sep.encode() + b'main.c"\r\n'
-
+        hwp = reference_file(folder, sep, case == "reference-line")
     block = os.urandom((total - len(hwp)) // (files - 1))
     for i in range(files - 1):
         with open(os.path.join(source, f"src{i:05d}.c"), "wb") as f:
@@ -141,7 +136,7 @@ def make_workspace(root, files, megabytes, wine, project_bytes, case=""):
     with open(os.path.join(source, "motor.hwp"), "wb") as f:
         f.write(hwp)
     lines = [b"[HIMDBVersion]", b"2.0", b"[WORKSPACE_NAME]", b"ws", b"[PROJECTS]"]
-    others = [f"p{i:02d}" for i in range(1, 20)] if typical else []
+    others = [f"p{i:02d}" for i in range(1, 20)] if sectioned else []
     for name in ["motor"] + others:
         f = tool_path(os.path.join(root, name), wine)
         lines.append(f'"{name}" "{f}" "{f}{sep}{name}.hwp" 0 '.encode())
@@ -155,9 +150,8 @@ def reset(root):
     shutil.copyfile(os.path.join(root, "ws.hws.original"), os.path.join(root, "ws.hws"))
     for name in ("drive", "byhand"):
         shutil.rmtree(os.path.join(root, name), ignore_errors=True)
-    for name in ("ws.hws.bak", "ws-byhand.hws"):
-        if os.path.exists(os.path.join(root, name)):
-            os.remove(os.path.join(root, name))
+    if os.path.exists(os.path.join(root, "ws.hws.bak")):
+        os.remove(os.path.join(root, "ws.hws.bak"))
 
 
 def wine_env():
@@ -173,29 +167,12 @@ def read_until(stream, marker, seen):
     return seen
 
 
-NO_FLUSH = b"int fsync(int fd) { (void)fd; return 0; }\n" \
-           b"int fdatasync(int fd) { (void)fd; return 0; }\n"
-
-
-def no_flush_library(root):
-    """A library that, preloaded, makes every flush of the native tool return
-    at once, to time the rest of its work alone."""
-    source, library = os.path.join(root, "no_flush.c"), os.path.join(root, "no_flush.so")
-    with open(source, "wb") as f:
-        f.write(NO_FLUSH)
-    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", library, source], check=True)
-    return library
-
-
-def tool_run(exe, root, wine, preload=None):
+def tool_run(exe, root, wine):
     """Seconds from the last answer to each phase's end, in order."""
     reset(root)
     command = [WINE, exe] if wine else [exe]
-    env = wine_env()
-    if preload:
-        env["LD_PRELOAD"] = preload
     tool = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            cwd=root, env=env)
+                            cwd=root, env=wine_env())
     answers = [tool_path(os.path.join(root, "ws.hws"), wine).encode(), b"1", b"drive"]
     seen = b""
     for answer in answers[:-1]:
@@ -216,57 +193,59 @@ def tool_run(exe, root, wine, preload=None):
     return ends
 
 
-def by_hand(root, wine, written, durable=False):
-    """The folder copy and the two writes, in one process; when `durable`
-    (natively), each file then flushed to the medium, as the tool does."""
+def max_rss(exe, root):
+    """The max RSS in bytes of a native run answered from its command line,
+    as /usr/bin/time gives it: of the tool, or of the copy process it
+    starts when that is larger. (Taken from a process that this script
+    starts itself, it would count this script's memory: a child started
+    by vfork inherits its parent's high-water mark.)"""
     reset(root)
-    hwp, hws = written
-    target = os.path.join(root, "byhand")
-    if wine:
-        batch = os.path.join(root, "byhand.bat")
-        with open(batch, "wb") as f:
-            f.write(b"@xcopy \"%s\" \"%s\\\" >NUL\r\n" % (
-                tool_path(os.path.join(root, "motor"), True).encode(), tool_path(target, True).encode()))
-            f.write(b"@copy /y \"%s\" \"%s\" >NUL\r\n" % (
-                tool_path(hwp, True).encode(), tool_path(os.path.join(target, "motor.hwp"), True).encode()))
-            f.write(b"@copy /y \"%s\" \"%s\" >NUL\r\n" % (
-                tool_path(hws, True).encode(), tool_path(os.path.join(root, "ws-byhand.hws"), True).encode()))
-        start = time.monotonic()
-        subprocess.run([WINE, "cmd", "/c", tool_path(batch, True)], env=wine_env(), check=True,
-                       stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-        return time.monotonic() - start
-    start = time.monotonic()
-    os.makedirs(target)
-    subprocess.run("cp " + os.path.join(root, "motor") + "/* " + target, shell=True, check=True)
-    for source, to in ((hwp, os.path.join(target, "motor.hwp")),
-                       (hws, os.path.join(root, "ws-byhand.hws"))):
-        with open(source, "rb") as f:
-            data = f.read()
-        with open(to, "wb") as f:
-            f.write(data)
-    if durable:
-        for name in os.listdir(target):
-            fd = os.open(os.path.join(target, name), os.O_RDONLY)
-            os.fsync(fd)
-            os.close(fd)
-        fd = os.open(os.path.join(root, "ws-byhand.hws"), os.O_RDONLY)
-        os.fsync(fd)
-        os.close(fd)
-    return time.monotonic() - start
+    report = os.path.join(root, "rss.txt")
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, exe, os.path.join(root, "ws.hws"),
+                    "1", "drive"], cwd=root, env=wine_env(), check=True,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    with open(report) as f:
+        return int(f.read().split()[-1]) * 1024
 
 
-def bare_copy(root, wine):
+def sed_regex(folder):
+    """The folder as an extended regular expression: each separator either
+    one, every other byte as itself (sed's I flag takes any letter case)."""
+    out = ""
+    for c in folder:
+        out += "[\\/]" if c in "/\\" else ("\\" + c if c in ".[]()*+?{}|^$#" else c)
+    return out
+
+
+def sed_command(folder, new_folder, source):
+    """`LC_ALL=C sed` with the quoted name replaced once in a line and the
+    folder everywhere it ends at a path boundary: a separator, a double
+    quote or ^", a blank, a comma, a semicolon or the line's end."""
+    replacement = "".join("\\" + c if c in "\\&#" else c for c in new_folder)
+    return ["sed", "-E", "-e", 's/"motor"/"drive"/',
+            "-e", "s#" + sed_regex(folder) + r'(\^"|[\\/" ,;\t\r]|$)#' + replacement + r"\1#Ig",
+            source]
+
+
+def by_hand(root, wine, new_line):
+    """The folder copy, sed of the project file and the new project's line
+    appended to the workspace, one after another."""
     reset(root)
-    target = os.path.join(root, "byhand")
+    source, target = os.path.join(root, "motor"), os.path.join(root, "byhand")
+    sed = sed_command(tool_path(source, wine), tool_path(os.path.join(root, "drive"), wine),
+                      os.path.join(source, "motor.hwp"))
     start = time.monotonic()
     if wine:
-        subprocess.run([WINE, "cmd", "/c", "xcopy", tool_path(os.path.join(root, "motor"), True),
+        subprocess.run([WINE, "cmd", "/c", "xcopy", tool_path(source, True),
                         tool_path(target, True) + "\\"], env=wine_env(), check=True,
                        stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     else:
         os.makedirs(target)
-        subprocess.run("cp " + os.path.join(root, "motor") + "/* " + target,
-                       shell=True, check=True)
+        subprocess.run("cp " + source + "/* " + target, shell=True, check=True)
+    with open(os.path.join(target, "motor.hwp"), "wb") as out:
+        subprocess.run(sed, stdout=out, check=True, env=dict(os.environ, LC_ALL="C"))
+    with open(os.path.join(root, "ws.hws"), "ab") as f:
+        f.write(new_line)
     return time.monotonic() - start
 
 
@@ -297,48 +276,41 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("--wine", action="store_true")
-    parser.add_argument("--case", choices=sorted(CASES), default="big")
-    parser.add_argument("--files", type=int)
-    parser.add_argument("--megabytes", type=int)
+    parser.add_argument("--case", choices=sorted(CASES), default="typical")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--no-flush", action="store_true",
-                        help="natively: the tool's flushes return at once")
     args = parser.parse_args()
-    if args.no_flush and args.wine:
-        parser.error("--no-flush is for the native executable")
     files, megabytes = CASES[args.case]
-    files = args.files or files
-    megabytes = args.megabytes or megabytes
     exe = os.path.abspath(args.exe)
     root = tempfile.mkdtemp(prefix="hwsdup-whole-run.")
     try:
-        make_workspace(root, files, megabytes, args.wine, PROJECT_FILE_BYTES.get(args.case),
-                       args.case)
-        preload = no_flush_library(root) if args.no_flush else None
+        make_workspace(root, files, megabytes, args.wine, args.case)
         if args.wine:
             subprocess.run([WINE, "wineboot", "-i"], env=wine_env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-        # One run first, for the files the tool writes, which by hand
-        # writes too.
-        tool_run(exe, root, args.wine, preload)
-        written = (os.path.join(root, "written.hwp"), os.path.join(root, "written.hws"))
-        shutil.copyfile(os.path.join(root, "drive", "motor.hwp"), written[0])
-        shutil.copyfile(os.path.join(root, "ws.hws"), written[1])
-        runs, hand, durable, bare, window = [], [], [], [], []
+        # One run first, for the line the tool adds to the workspace, which
+        # by hand appends, and the project file it writes, which sed should
+        # write too.
+        tool_run(exe, root, args.wine)
+        with open(os.path.join(root, "ws.hws.original"), "rb") as f:
+            old = f.read().split(b"\r\n")
+        with open(os.path.join(root, "ws.hws"), "rb") as f:
+            new_line = b"".join(line + b"\r\n" for line in f.read().split(b"\r\n")
+                                if line not in old)
+        with open(os.path.join(root, "drive", "motor.hwp"), "rb") as f:
+            rewritten = f.read()
+        runs, hand, window = [], [], []
         for _ in range(args.runs):
-            bare.append(bare_copy(root, args.wine))
-            hand.append(by_hand(root, args.wine, written))
-            if not args.wine and not args.no_flush:
-                durable.append(by_hand(root, False, written, durable=True))
-            runs.append(tool_run(exe, root, args.wine, preload))
-            if args.wine:
+            hand.append(by_hand(root, args.wine, new_line))
+            runs.append(tool_run(exe, root, args.wine))
+            if args.wine and args.case == "typical":
                 window.append(new_window(root))
+        by_hand(root, args.wine, new_line)
+        with open(os.path.join(root, "byhand", "motor.hwp"), "rb") as f:
+            same = f.read() == rewritten
         total = statistics.median(r[-1] for r in runs)
         phases = [statistics.median(r[i] - (r[i - 1] if i else 0) for r in runs)
                   for i in range(len(PHASES))]
         kind = "hwsdup.exe under Wine" if args.wine else "native hwsdup"
-        if args.no_flush:
-            kind += " with its flushes skipped"
         copy = "xcopy" if args.wine else "cp"
         print(f"{kind}, {args.case}: {files} files, {megabytes} MB, "
               f"project file {os.path.getsize(os.path.join(root, 'motor', 'motor.hwp')):,} B, "
@@ -346,17 +318,19 @@ def main():
         print(f"  duplication, last answer to the final line: {ms(total)}")
         for (label, _), t in zip(PHASES, phases):
             print(f"    {label}: {ms(t)}")
-        if args.wine:
+        if window:
             print(f"  new console window for copy.bat (shell open of an empty batch file): "
                   f"{ms(statistics.median(window))}")
-        h, b = statistics.median(hand), statistics.median(bare)
-        print(f"  by hand in one process ({copy}, then the two writes): {ms(h)}")
-        print(f"  bare folder copy ({copy}): {ms(b)}")
-        print(f"  ratio to by hand: {total / h:.2f}; to the bare copy: {total / b:.2f}")
-        if durable:
-            d = statistics.median(durable)
-            print(f"  by hand with the tool's flushes (then each file flushed): {ms(d)}; "
-                  f"ratio {total / d:.2f}")
+        h = statistics.median(hand)
+        print(f"  by hand ({copy}, sed, the line appended): {ms(h)}; "
+              f"sed wrote the tool's project file: {'yes' if same else 'no'}")
+        # Each run's duplication over the work by hand just before it.
+        ratios = sorted(r[-1] / t for r, t in zip(runs, hand))
+        print(f"  ratio to by hand: {statistics.median(ratios):.2f} (median of the runs' ratios, "
+              f"least to most {ratios[0]:.2f} to {ratios[-1]:.2f})")
+        if not args.wine:
+            print(f"  max RSS (/usr/bin/time -v of the native exe): "
+                  f"{max_rss(exe, root) / 1e6:.1f} MB")
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

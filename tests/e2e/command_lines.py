@@ -255,8 +255,9 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
         return found
     preview, ws_preview = fresh("plain")
     before = tree(preview)
+    # Started from another folder: the launcher's own file goes there.
     output, got, after_last = run([b"--dry-run", ws_preview, b"1", b"drive"],
-                                  b"--dry-run " + ws_preview + b" 1 drive", preview)
+                                  b"--dry-run " + ws_preview + b" 1 drive", plain)
     folder_path = ws_preview[:-len(b"ws01.hws")]
     check(f"the preview: exit code {got}", got == 0)
     check("the preview: the answers and what would be copied",
