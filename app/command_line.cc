@@ -1,6 +1,17 @@
 #include "app/command_line.h"
 
 namespace hwsdup {
+namespace {
+
+// --dry-run, -n or /n, in any letter case, as Windows tools take options.
+bool isDryRunOption(const ByteString& argument) {
+  ByteString small = argument;
+  for (char& c : small)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return small == "--dry-run" || small == "/n" || small == "-n";
+}
+
+}  // namespace
 
 CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
   CommandLine line;
@@ -15,7 +26,7 @@ CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
     }
   }
   for (const ByteString& argument : arguments) {
-    if (argument == "--dry-run" || argument == "/n" || argument == "/N")
+    if (isDryRunOption(argument))
       line.dryRun = true;
     else
       line.answers.push_back(argument);

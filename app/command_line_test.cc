@@ -38,6 +38,7 @@ TEST(ReadCommandLine, OptionsAnywhereOtherwiseAnswers) {
       {{"--help", "a", "b", "c", "d"}, R::Usage},
       {{"--version"}, R::Version},
       {{"--dry-run", "a", "b", "c"}, R::Dialogue},
+      {{"a", "--DRY-RUN", "-N", "b"}, R::Dialogue},
       {{"a", "/n", "b", "c", "d"}, R::TooManyAnswers},
       {{"a", "b", "c", "d"}, R::TooManyAnswers},
   };
@@ -46,7 +47,9 @@ TEST(ReadCommandLine, OptionsAnywhereOtherwiseAnswers) {
     EXPECT_EQ(c.request, line.request) << ::testing::PrintToString(c.arguments);
     std::vector<ByteString> answers;
     for (const ByteString& argument : c.arguments)
-      if (argument != "--dry-run" && argument != "/n") answers.push_back(argument);
+      if (argument != "--dry-run" && argument != "/n" && argument != "--DRY-RUN" &&
+          argument != "-N")
+        answers.push_back(argument);
     if (c.request == R::Dialogue) {
       EXPECT_EQ(answers, line.answers);
       EXPECT_EQ(answers.size() != c.arguments.size(), line.dryRun);
@@ -157,7 +160,7 @@ TEST_F(ArgumentsTest, RefusalsEndWithExitCodeTwo) {
       {{ws01, "2", "ab"}, upToNumber() + line("2") + kAskNewName + line("ab") +
                               line(kRefuseShortName)},
       // A character that code page 932 lacks arrives as 0x1A.
-      {{ws01, "2", "dri\x1Ave"}, upToNumber() + line("2") + kAskNewName + line("dri\x1Ave") +
+      {{ws01, "2", "dri\x1Ave"}, upToNumber() + line("2") + kAskNewName + line("dri?ve") +
                                      line(kBadCharacters)},
   };
   for (const auto& c : cases) {

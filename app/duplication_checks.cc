@@ -5,6 +5,7 @@
 #include "app/project_file_rewrite.h"
 #include "app/run_state.h"
 #include "app/working_files.h"
+#include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
 #include "text/number_format.h"
@@ -13,20 +14,27 @@
 namespace hwsdup {
 namespace {
 
-// Whether the workspace's volume has room for the copy, the new project
-// file and the backup: a full disk would otherwise show only once the copy
-// has come up short.
+// Whether the workspace's volume has room for the new folder, the copy, the
+// new project file, the backup's draft and the new workspace in "tmp.txt",
+// each file in whole allocation units (a 100-byte file takes 4096 bytes of
+// NTFS, 32 KiB of a large FAT32 medium): a full disk would otherwise show
+// only once the copy has come up short.
 bool roomForTheRun(PhaseFailure* failure) {
-  std::uint64_t needed = 0;
-  for (const FolderEntry& file : run.copiedFiles) needed += file.size;
+  std::uint64_t free = 0;
+  std::uint32_t unit = 1;
+  if (!sys().freeSpace(run.workspaceFolder.c_str(), &free, &unit))
+    return fail(Phase::Copy, run.workspaceFolder, failure);
+  auto taken = [unit](std::uint64_t size) { return (size + unit - 1) / unit * unit; };
+  std::uint64_t needed = unit;  // the new folder
+  for (const FolderEntry& file : run.copiedFiles) needed += taken(file.size);
+  const std::uint64_t newLine =
+      formatProjectLine({run.newName, run.newFolder, run.newProjectFile}).size();
   for (const ByteString& path : {sourceEntry().projectFile, run.workspacePath}) {
     std::uint32_t size = fileSizeOf(path);
     if (size == kInvalidFilePosition) return fail(Phase::Copy, path, failure);
-    needed += size;
+    needed += taken(size);
+    if (path == run.workspacePath) needed += taken(size + newLine);
   }
-  std::uint64_t free = 0;
-  if (!sys().freeSpace(run.workspaceFolder.c_str(), &free))
-    return fail(Phase::Copy, run.workspaceFolder, failure);
   if (free < needed)
     return fail(Phase::Copy, run.workspaceFolder, noRoomReason(needed, free), failure);
   return true;

@@ -186,9 +186,11 @@ namespace {
 
 // What the live table does besides the case, for one run.
 std::uint64_t freeBytes = 0;
+std::uint32_t allocationUnit = 1;
 int heldLooksLeft = 0;
-bool freeSpaceIs(const char*, std::uint64_t* bytes) {
+bool freeSpaceIs(const char*, std::uint64_t* bytes, std::uint32_t* unit) {
   *bytes = freeBytes;
+  *unit = allocationUnit;
   return true;
 }
 // Another run reads the workspace just then, for the first few looks.
@@ -204,19 +206,26 @@ Replaceable heldForAMoment(const char* path) {
 // and the step's message: a workspace another program holds open sharing
 // only reading (an editor), which the final replacement would fail on,
 // waited for for 5 s as another run's read is; a volume without room for
-// the copy, the new project file and the backup. A moment's hold and room
+// the new folder, the copy, the new project file, the backup and the new
+// workspace, each file in whole allocation units. A moment's hold and room
 // enough to the byte let the run go on.
 TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten) {
-  enum class Setting { Held, HeldForAMoment, NoRoom, RoomToTheByte };
-  for (Setting setting :
-       {Setting::Held, Setting::HeldForAMoment, Setting::NoRoom, Setting::RoomToTheByte}) {
+  enum class Setting { Held, HeldForAMoment, NoRoom, NoRoomInWholeUnits, RoomToTheByte };
+  for (Setting setting : {Setting::Held, Setting::HeldForAMoment, Setting::NoRoom,
+                          Setting::NoRoomInWholeUnits, Setting::RoomToTheByte}) {
     SCOPED_TRACE(static_cast<int>(setting));
     SmallWorkspace ws;
-    // motor's two files, its new project file and the backup.
-    const std::uint64_t needed = 2 * ws.projectFileOf("motor").size() +
+    const std::string to = ws.folder.file("drive");
+    const std::uint64_t newLine =
+        ("\"drive\" \"" + to + "\" \"" + to + testing_support::kSeparator + "motor.hwp\" 0 \r\n").size();
+    // In bytes: the folder, motor's two files, its new project file, the
+    // backup and the new workspace.
+    const std::uint64_t needed = 1 + 2 * ws.projectFileOf("motor").size() +
                                  std::string("int main(void) { return 0; }\n").size() +
-                                 ws.originalWorkspace.size();
+                                 2 * ws.originalWorkspace.size() + newLine;
     freeBytes = setting == Setting::NoRoom ? needed - 1 : needed;
+    // Six files and the folder, each in a unit of its own.
+    allocationUnit = setting == Setting::NoRoomInWholeUnits ? 4096 : 1;
     heldLooksLeft = setting == Setting::HeldForAMoment ? 3 : 0;
     SysHandle editor = kInvalidHandle;
     if (setting == Setting::Held)
@@ -242,6 +251,11 @@ TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten)
         break;
       case Setting::NoRoom:
         EXPECT_BYTES(asked + line(ws.folder.path()) + line(noRoomReason(needed, needed - 1)) +
+                         line(kCopyFailed),
+                     outcome.output);
+        break;
+      case Setting::NoRoomInWholeUnits:
+        EXPECT_BYTES(asked + line(ws.folder.path()) + line(noRoomReason(6 * 4096, needed)) +
                          line(kCopyFailed),
                      outcome.output);
         break;

@@ -5,6 +5,7 @@
 #include "app/path_rules.h"
 #include "text/messages.h"
 #include "app/workspace_format.h"
+#include "platform/platform.h"
 #include "textio/channels.h"
 #include "textio/line_fields.h"
 
@@ -25,7 +26,9 @@ std::size_t pathEnd(const ByteString& field, std::size_t at) {
 }
 
 // Notes each path of the field that goes on from the folder through
-// another separator: it lies in a subfolder, which the copy leaves out.
+// another separator to a file that is there: it lies in a subfolder, which
+// the copy leaves out. Files the build makes ("Debug\motor.abs") are not
+// there yet, nor are names the IDE fills in ("$(FILELEAF).obj").
 void notePathsInSubfolders(const ByteString& field, const FolderPattern& folder,
                            std::vector<ByteString>* paths) {
   for (std::size_t at : folderReferencesIn(field, folder)) {
@@ -36,7 +39,8 @@ void notePathsInSubfolders(const ByteString& field, const FolderPattern& folder,
     for (std::size_t i = rest + 1; i < end; i = characterEnd(field, i))
       inSubfolder = inSubfolder || isPathSeparator(field[i]);
     const ByteString path = field.substr(at, end - at);
-    if (inSubfolder && std::find(paths->begin(), paths->end(), path) == paths->end())
+    if (inSubfolder && std::find(paths->begin(), paths->end(), path) == paths->end() &&
+        sys().pathKind(path.c_str()) == PathKind::File)
       paths->push_back(path);
   }
 }

@@ -22,8 +22,9 @@ struct ProjectFilePreview {
   std::size_t lines = 0;       // that hold a replacement
   // The first kPreviewedLines such lines, before and after.
   std::vector<std::pair<ByteString, ByteString>> firstLines;
-  // Paths in a subfolder of the source folder ("...\motor\src\main.c"),
-  // as the project file writes them, each once, in the order they come.
+  // Files in a subfolder of the source folder ("...\motor\src\main.c")
+  // that are there, as the project file writes them, each once, in the
+  // order they come.
   std::vector<ByteString> inSubfolders;
 };
 

@@ -18,6 +18,8 @@ class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.makeFolder("motor");
+    folder.makeFolder(std::string("motor") + kSeparator + "src");
+    folder.write(std::string("motor") + kSeparator + "src" + kSeparator + "main.c", "");
     from = folder.file("motor");
     to = folder.file("drive");
   }
@@ -31,7 +33,8 @@ class PreviewTest : public ::testing::Test {
 };
 
 // References counted as the rewrite replaces them, the changed lines shown
-// before and after up to ten, and the paths in subfolders named once each.
+// before and after up to ten, and the files in subfolders named once each;
+// the build's outputs, not there yet, are not named.
 TEST_F(PreviewTest, CountsWhatTheRewriteReplaces) {
   const std::string sep(1, kSeparator);
   std::string text = "[Project]\r\n\"motor\" \"" + from + "\"\r\n" +      // 2 references
@@ -51,8 +54,7 @@ TEST_F(PreviewTest, CountsWhatTheRewriteReplaces) {
   EXPECT_BYTES("\"drive\" \"" + to + "\"", preview.firstLines[0].second);
   EXPECT_BYTES(from + sep + "src" + sep + "main.c;" + from + sep + "a.c",
                preview.firstLines[2].first);
-  const std::vector<std::string> inSubfolders = {from + sep + "src" + sep + "main.c",
-                                                 from + sep + "Debug" + sep + "motor.abs"};
+  const std::vector<std::string> inSubfolders = {from + sep + "src" + sep + "main.c"};
   EXPECT_EQ(inSubfolders, preview.inSubfolders);
 }
 

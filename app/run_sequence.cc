@@ -169,9 +169,12 @@ void printConfirmation() {
 const ByteString* ask(const ByteString& prompt) {
   if (answersTaken < commandLine.answers.size()) {
     const ByteString& answer = commandLine.answers[answersTaken++];
+    // 0x1A marks a character that code page 932 lacks ("caf\x1A"): it is
+    // shown as "?" and refused.
+    ByteString shown = answer;
+    std::replace(shown.begin(), shown.end(), '\x1A', '?');
     printText(prompt);
-    printLine(answer);
-    // The mark of a character that code page 932 lacks.
+    printLine(shown);
     if (answer.find('\x1A') != ByteString::npos) refuse(kBadCharacters, kShortPause);
     storeField(answer, inputTargetList[0]);
     return &answer;

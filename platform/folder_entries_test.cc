@@ -85,9 +85,11 @@ TEST(FolderEntries, AFileOpenElsewhereIsHeldAgainstItsReplacement) {
   EXPECT_EQ(Replaceable::Unknown, calls.canReplace(folder.file("missing.hws").c_str()));
 
   std::uint64_t bytes = 0;
-  EXPECT_TRUE(calls.freeSpace(folder.path().c_str(), &bytes));
+  std::uint32_t unit = 0;
+  EXPECT_TRUE(calls.freeSpace(folder.path().c_str(), &bytes, &unit));
   EXPECT_GT(bytes, 0u);
-  EXPECT_FALSE(calls.freeSpace(folder.file("missing").c_str(), &bytes));
+  EXPECT_GT(unit, 0u);
+  EXPECT_FALSE(calls.freeSpace(folder.file("missing").c_str(), &bytes, &unit));
 }
 
 }  // namespace

@@ -568,11 +568,13 @@ Replaceable canReplace(const char* rawPath) {
   return Replaceable::Yes;
 }
 
-bool freeSpace(const char* rawPath, std::uint64_t* bytes) {
+bool freeSpace(const char* rawPath, std::uint64_t* bytes, std::uint32_t* unit) {
   *bytes = 0;
+  *unit = 4096;
   struct statvfs fs;
   if (::statvfs(toPosixPath(rawPath).c_str(), &fs) != 0) return false;
   *bytes = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+  if (fs.f_frsize > 0) *unit = static_cast<std::uint32_t>(fs.f_frsize);
   return true;
 }
 

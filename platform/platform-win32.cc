@@ -377,11 +377,19 @@ Replaceable canReplace(const char* path) {
   return Replaceable::Yes;
 }
 
-bool freeSpace(const char* path, std::uint64_t* bytes) {
+bool freeSpace(const char* path, std::uint64_t* bytes, std::uint32_t* unit) {
   *bytes = 0;
+  *unit = 4096;
   ULARGE_INTEGER available;
   if (!GetDiskFreeSpaceExA(path, &available, nullptr, nullptr)) return false;
   *bytes = available.QuadPart;
+  // GetDiskFreeSpaceA takes only a volume's root ("C:\", "\\server\share\").
+  char root[MAX_PATH + 1];
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+  if (GetVolumePathNameA(path, root, sizeof root) &&
+      GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
+      sectorsPerCluster * bytesPerSector > 0)
+    *unit = sectorsPerCluster * bytesPerSector;
   return true;
 }
 

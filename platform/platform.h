@@ -118,7 +118,9 @@ struct FolderEntry {
 //   (DELETE), sharing everything, and closes it again: a replacement would
 //   fail while it is Held.
 // - freeSpace: the bytes the user may still write on the volume that holds
-//   the folder `path` (GetDiskFreeSpaceExA).
+//   the folder `path` (GetDiskFreeSpaceExA), and the volume's allocation
+//   unit, in which every file takes its room (its cluster, from
+//   GetDiskFreeSpaceA of the volume's root; 4096 when that cannot be told).
 // - tempFolder: the user's temporary folder, with its separator at the end
 //   (GetTempPathA).
 // - lastSystemError is the error of the calling thread's last failed call
@@ -202,8 +204,9 @@ struct FolderEntry {
     (path, full), false)                                                       \
   X(Fallible, Replaceable, canReplace, (const char* path), (path),             \
     Replaceable::Unknown)                                                      \
-  X(Fallible, bool, freeSpace, (const char* path, std::uint64_t* bytes),       \
-    (path, bytes), false)                                                      \
+  X(Fallible, bool, freeSpace,                                                 \
+    (const char* path, std::uint64_t* bytes, std::uint32_t* unit),             \
+    (path, bytes, unit), false)                                                \
   X(Fallible, bool, tempFolder, (std::string* folder), (folder), false)       \
   X(Infallible, std::uint32_t, lastSystemError, (), (), 0)                     \
   X(Infallible, std::string, systemErrorText, (std::uint32_t code), (code),    \

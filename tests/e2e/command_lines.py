@@ -254,6 +254,9 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
                 found[path] = open(path, "rb").read()
         return found
     preview, ws_preview = fresh("plain")
+    # A build's output is there in a subfolder; the others it names are not.
+    os.makedirs(os.path.join(preview, b"ws01", b"motor", b"Debug"))
+    open(os.path.join(preview, b"ws01", b"motor", b"Debug", b"motor.abs"), "wb").write(b"abs")
     before = tree(preview)
     # Started from another folder: the launcher's own file goes there.
     output, got, after_last = run([b"--dry-run", ws_preview, b"1", b"drive"],
@@ -267,7 +270,7 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
                             T["kPreviewFiles"] + b"4" + T["kPreviewFileCount"]), hexdump(output))
     check("the preview: the subfolders the copy leaves out",
           (CRLF + T["kPreviewNotCopied"] + CRLF + folder_path + b"motor" + sep + b"Debug" + sep +
-           b"$(FILELEAF).obj" + CRLF) in output, hexdump(output))
+           b"motor.abs" + CRLF + T["kPreviewDone"]) in output, hexdump(output))
     check("the preview: the last line", output.endswith(CRLF + T["kPreviewDone"] + CRLF))
     check("the preview: nothing written", tree(preview) == before)
     checked += 5
