@@ -131,6 +131,15 @@ if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN
     set_tests_properties(e2e.command_lines ${wine_properties})
   endif()
 
+  # The examples of README.md and the usage notes, run by Wine's cmd at
+  # the C:\ paths they name, in this tree's prefix.
+  if(WIN32)
+    add_test(NAME e2e.doc_examples
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/doc_examples.py
+              ${hwsdup_exe} ${CMAKE_CROSSCOMPILING_EMULATOR} ${HWSDUP_WINE_PREFIX})
+    set_tests_properties(e2e.doc_examples ${wine_properties})
+  endif()
+
   # Eight runs of the real executable at once on one workspace, in four
   # cases, ten rounds each.
   add_test(NAME concurrency.eight_runs_at_once
