@@ -120,7 +120,8 @@ const ByteString& messageOf(Phase phase) {
   endWith(messageOf(phase), kLongPause, kExitFailed);
 }
 
-// "motorをdriveにコピー": what is copied to what.
+// The confirmation line: the source's name, kCopyJoin, the new name and
+// kCopySuffix, which says what is copied to what.
 void printConfirmation() {
   printText(sourceEntry().name);
   printText(kCopyJoin);
