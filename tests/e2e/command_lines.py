@@ -23,6 +23,7 @@ ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.dont_write_bytecode = True  # nothing written into the source tree
 from message_table import texts as read_texts  # noqa: E402
+from checks import Checks, hexdump  # noqa: E402
 
 T = read_texts(os.path.join(ROOT, "text", "messages.inc"))
 CRLF = b"\r\n"
@@ -120,20 +121,7 @@ def copied(ws, project, name):
             T["kHeaderWorkspace"] + CRLF + T["kFinished"] + CRLF)
 
 
-failures = 0
-
-
-def check(label, ok, detail=b""):
-    global failures
-    if not ok:
-        failures += 1
-        print(f"FAIL: {label}")
-        if detail:
-            print(detail)
-
-
-def hexdump(data):
-    return " ".join(f"{b:02x}" for b in data)
+check = Checks()
 
 
 with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
@@ -241,7 +229,6 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
     check(f"a typed answer: exit code {got}", got == 0)
     check(f"a typed answer: only {after_last:.2f} s after the last line", after_last >= PAUSE - 0.1)
 
-    checked = len(cases) * 3 + 3
 
     # The preview of the example: every check, what would be done, and the
     # tree as it was, byte for byte.
@@ -273,7 +260,6 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
            b"motor.abs" + CRLF + T["kPreviewDone"]) in output, hexdump(output))
     check("the preview: the last line", output.endswith(CRLF + T["kPreviewDone"] + CRLF))
     check("the preview: nothing written", tree(preview) == before)
-    checked += 5
     if windows:
         # A batch file as users write one: two copies, then a taken name,
         # each line tested with errorlevel.
@@ -301,6 +287,4 @@ with tempfile.TemporaryDirectory(prefix="hwsdup-cmdline.") as scratch:
         for name in (b"copy1", b"copy2"):
             check(f"a batch file: {name.decode()} made", os.path.isdir(made(folder, name)))
         print(f"a batch file of three runs: {elapsed:.2f} s")
-        checked += 3
-print(f"{checked - failures} passed, {failures} failed")
-sys.exit(1 if failures else 0)
+check.finish()

@@ -29,6 +29,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from checks import Checks, hexdump  # noqa: E402
 DOCUMENTS = ("README.md", os.path.join("release", "使い方.txt"))
 
 # Each command line the documents show: its exit code, and the new project
@@ -57,22 +60,7 @@ CRLF = b"\r\n"
 
 exe, runner, prefix = sys.argv[1:4]
 drive_c = os.path.join(prefix, "drive_c")
-failures = 0
-checked = 0
-
-
-def check(label, ok, detail=""):
-    global failures, checked
-    checked += 1
-    if not ok:
-        failures += 1
-        print(f"FAIL: {label}")
-        if detail:
-            print(detail)
-
-
-def hexdump(data):
-    return " ".join(f"{b:02x}" for b in data)
+check = Checks()
 
 
 def on_disk(windows_path):
@@ -292,5 +280,4 @@ try:
         check(f"EXPECTED names a command line no document shows: {command}", False)
 finally:
     clear()
-print(f"{checked - failures} passed, {failures} failed")
-sys.exit(1 if failures else 0)
+check.finish()
