@@ -93,13 +93,13 @@ TEST_F(ConsoleTest, TooManyItemsIsReportedWithAnLfAndAskedAgain) {
 
 TEST_F(ConsoleTest, TooFewItemsIsReportedWhenTwoTargetsAreSet) {
   console.setInput({"1\r\n2,3\r\n"});
-  std::int32_t first = 0, second = 42;
-  inputTargetList[0] = {&first, kInt32};
-  inputTargetList[1] = {&second, kInt32};
+  ByteString first, second = "42";
+  inputTargetList[0] = {&first};
+  inputTargetList[1] = {&second};
   inputTargetList[2] = InputTarget();
   ASSERT_EQ(PromptResult::Answered, promptInput("Q>?"));
-  EXPECT_EQ(2, first);
-  EXPECT_EQ(3, second);
+  EXPECT_EQ("2", first);
+  EXPECT_EQ("3", second);
   EXPECT_BYTES("Q>?" + kTooFewItems + "\nQ>?", console.output());
 }
 

@@ -1,7 +1,5 @@
 #include "textio/input_targets.h"
 
-#include <cmath>
-
 #include "platform/platform.h"
 
 namespace hwsdup {
@@ -9,40 +7,19 @@ namespace hwsdup {
 InputTargetList inputTargetList;
 
 void setSingleTarget(ByteString& text) {
-  inputTargetList[0] = {&text, kText};
+  inputTargetList[0] = {&text};
   inputTargetList[1] = InputTarget();
 }
 
 int inputTargetCount() {
   int count = 0;
   while (count < static_cast<int>(inputTargetList.size()) - 1 &&
-         !std::holds_alternative<std::monostate>(
-             inputTargetList[count].destination))
+         inputTargetList[static_cast<std::size_t>(count)].text)
     ++count;
   return count;
 }
 
 namespace {
-
-// Truncation toward zero; values outside the range (and NaN) become the
-// most negative value of the width.
-std::int32_t toInt32(double value) {
-  double t = std::trunc(value);
-  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return INT32_MIN;
-  return static_cast<std::int32_t>(t);
-}
-
-std::int64_t toInt64(double value) {
-  double t = std::trunc(value);
-  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
-    return INT64_MIN;
-  return static_cast<std::int64_t>(t);
-}
-
-template <typename T>
-void storeInto(const InputDestination& destination, T value) {
-  if (T* const* slot = std::get_if<T*>(&destination)) **slot = value;
-}
 
 bool isDigitOf(unsigned char c, int base) {
   if (c >= '0' && c <= '7') return true;
@@ -109,41 +86,7 @@ double textToNumber(const char* text) {
 }
 
 void storeField(std::string_view field, const InputTarget& target) {
-  if (target.typeCode == kText) {
-    storeInto(target.destination, ByteString(field));
-    return;
-  }
-  // A number is read from a zero-terminated copy, up to its first zero byte.
-  const ByteString number(field);
-  const char* item = number.c_str();
-  switch (target.typeCode) {
-    case kInt8:
-    case kInt8Alt:
-      storeInto(target.destination,
-                static_cast<std::int8_t>(toInt32(textToNumber(item)) & 0xFF));
-      break;
-    case kInt16:
-    case kInt16Alt:
-      storeInto(target.destination,
-                static_cast<std::int16_t>(toInt32(textToNumber(item)) & 0xFFFF));
-      break;
-    case kInt32:
-    case kInt32Alt:
-      storeInto(target.destination, toInt32(textToNumber(item)));
-      break;
-    case kInt64:
-    case kInt64Alt:
-      storeInto(target.destination, toInt64(textToNumber(item)));
-      break;
-    case kSingle:
-      storeInto(target.destination, static_cast<float>(textToNumber(item)));
-      break;
-    case kDouble:
-      storeInto(target.destination, textToNumber(item));
-      break;
-    default:
-      break;
-  }
+  if (target.text) target.text->assign(field.data(), field.size());
 }
 
 }  // namespace hwsdup

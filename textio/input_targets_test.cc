@@ -52,76 +52,24 @@ TEST(TextToNumber, FollowsTheDigitByDigitArithmetic) {
   for (const NumberCase& c : cases) EXPECT_EQ(c.value, textToNumber(c.text)) << c.text;
 }
 
-struct Int8Case {
-  const char* text;
-  std::int8_t stored;
-};
-
-TEST(StoreField, EightBitTargetsKeepTheLowBits) {
-  const Int8Case cases[] = {
-      {"7", 7},     {"3.9", 3},   {"-3.9", -3},      {"-1", -1},
-      {"300", 44},  {"258", 2},   {"abc", 0},        {"&H1F", 31},
-      {"2.9", 2},   {"128", -128}, {"1e10", 1},      {"99999999999", 0},
-  };
-  for (const Int8Case& c : cases) {
-    std::int8_t value = 99;
-    storeField(c.text, {&value, kInt8});
-    EXPECT_EQ(c.stored, value) << c.text;
-    value = 99;
-    storeField(c.text, {&value, kInt8Alt});
-    EXPECT_EQ(c.stored, value) << c.text;
-  }
-}
-
-TEST(StoreField, WiderTargets) {
-  std::int16_t i16 = 0;
-  storeField("70000", {&i16, kInt16});
-  EXPECT_EQ(static_cast<std::int16_t>(70000 & 0xFFFF), i16);
-  std::int32_t i32 = 0;
-  storeField("-2147483648", {&i32, kInt32});
-  EXPECT_EQ(INT32_MIN, i32);
-  storeField("3000000000", {&i32, kInt32Alt});
-  EXPECT_EQ(INT32_MIN, i32);
-  std::int64_t i64 = 0;
-  storeField("3000000000", {&i64, kInt64});
-  EXPECT_EQ(3000000000LL, i64);
-  float f = 0;
-  storeField("0.1", {&f, kSingle});
-  EXPECT_EQ(0.1f, f);
-  double d = 0;
-  storeField("-2.5", {&d, kDouble});
-  EXPECT_EQ(-2.5, d);
-}
-
 TEST(StoreField, TextTargetsTakeTheBytesUnchanged) {
   ByteString text = "old";
-  storeField("  a \"b\" ", {&text, kText});
+  storeField("  a \"b\" ", {&text});
   EXPECT_EQ("  a \"b\" ", text);
-  storeField("", {&text, kText});
+  storeField("", {&text});
   EXPECT_EQ("", text);
   // Every byte: a zero byte does not end a text.
-  storeField(std::string_view("dri\0ve", 6), {&text, kText});
+  storeField(std::string_view("dri\0ve", 6), {&text});
   EXPECT_BYTES(std::string("dri\0ve", 6), text);
-  // A number ends at one.
-  std::int8_t number = 0;
-  storeField(std::string_view("1\0" "2", 3), {&number, kInt8});
-  EXPECT_EQ(1, number);
-}
-
-TEST(StoreField, UnknownTypeCodeStoresNothing) {
-  ByteString text = "old";
-  storeField("new", {&text, 12});
-  EXPECT_EQ("old", text);
 }
 
 TEST(InputTargetList, SingleTargetEndsTheList) {
-  ByteString text;
-  std::int8_t number = 0;
-  inputTargetList[1] = {&number, kInt8};
-  inputTargetList[2] = {&number, kInt8};
+  ByteString text, other;
+  inputTargetList[1] = {&other};
+  inputTargetList[2] = {&other};
   setSingleTarget(text);
   EXPECT_EQ(1, inputTargetCount());
-  EXPECT_EQ(kText, inputTargetList[0].typeCode);
+  EXPECT_EQ(&text, inputTargetList[0].text);
 }
 
 }  // namespace
