@@ -1,6 +1,6 @@
 #include "app/preview.h"
 
-#include <algorithm>
+#include <set>
 
 #include "app/path_rules.h"
 #include "text/messages.h"
@@ -30,16 +30,18 @@ std::size_t pathEnd(const ByteString& field, std::size_t at) {
 // the copy leaves out. Files the build makes ("Debug\motor.abs") are not
 // there yet, nor are names the IDE fills in ("$(FILELEAF).obj").
 void notePathsInSubfolders(const ByteString& field, const FolderPattern& folder,
-                           std::vector<ByteString>* paths) {
+                           std::vector<ByteString>* paths, std::set<ByteString>* lookedUp) {
   for (std::size_t at : folderReferencesIn(field, folder)) {
+    // A reference ends on a whole character, so a character starts here.
     const std::size_t rest = at + folder.size();
-    if (!isSeparatorAt(field, rest)) continue;
+    if (rest == field.size() || !isPathSeparator(field[rest])) continue;
     const std::size_t end = pathEnd(field, rest);
     bool inSubfolder = false;
     for (std::size_t i = rest + 1; i < end; i = characterEnd(field, i))
       inSubfolder = inSubfolder || isPathSeparator(field[i]);
     const ByteString path = field.substr(at, end - at);
-    if (inSubfolder && std::find(paths->begin(), paths->end(), path) == paths->end() &&
+    // Each path is looked up once, however often the file names it.
+    if (inSubfolder && lookedUp->insert(path).second &&
         sys().pathKind(path.c_str()) == PathKind::File)
       paths->push_back(path);
   }
@@ -56,6 +58,7 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
     return false;
   }
   ByteString line;
+  std::set<ByteString> lookedUp;
   bool readToEnd = true;
   for (;;) {
     if (!readLine(kReadChannel, &line)) {
@@ -65,7 +68,7 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
     ByteString edited = line;
     std::size_t replaced = 0;
     editLineFieldsInPlace(edited, [&](ByteString& field) {
-      notePathsInSubfolders(field, renaming.oldFolder, &preview->inSubfolders);
+      notePathsInSubfolders(field, renaming.oldFolder, &preview->inSubfolders, &lookedUp);
       replaced += replaceProjectReferences(field, renaming);
     });
     if (replaced > 0) {

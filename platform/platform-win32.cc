@@ -360,10 +360,22 @@ bool fullPathName(const char* path, std::string* full) {
 }
 
 bool longPathName(const char* path, std::string* full) {
-  char buffer[MAX_PATH * 4];
-  DWORD length = GetLongPathNameA(path, buffer, sizeof buffer);
-  if (length == 0 || length >= sizeof buffer) return false;
-  full->assign(buffer, length);
+  const std::wstring wide = widePath(path);
+  if (wide.empty()) return false;
+  std::vector<wchar_t> buffer(32768);
+  const DWORD length =
+      GetLongPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) return false;
+  // A long name the ANSI code page lacks ("caf\u00e9") would come back as a
+  // look-alike ("cafe") that names another folder: the path stays as given.
+  BOOL lost = FALSE;
+  const int units = static_cast<int>(length);
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, buffer.data(), units,
+                                        nullptr, 0, nullptr, &lost);
+  if (bytes <= 0 || lost) return false;
+  full->assign(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, buffer.data(), units, &(*full)[0], bytes,
+                      nullptr, nullptr);
   return true;
 }
 
@@ -474,12 +486,19 @@ bool shellOpen(const char* file, SysHandle* process) {
   std::size_t nameAt = 0;
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
     if (isPathSeparator(path[i])) nameAt = i + 1;
-  const std::string folder = path.substr(0, nameAt);
+  std::string folder = path.substr(0, nameAt);
   char system[MAX_PATH + 1];
   UINT length = GetSystemDirectoryA(system, sizeof system);
   if (length == 0 || length >= sizeof system) return false;
   const std::string interpreter = std::string(system, length) + "\\cmd.exe";
   std::string commandLine = "\"" + interpreter + "\" /c \".\\" + path.substr(nameAt) + "\"";
+  // The interpreter cannot work in a share's folder (\\server\tools\): it
+  // would go to the Windows folder and not find the batch file there. Such
+  // a batch file is given by its whole path, from the system folder.
+  if (folder.size() >= 2 && isPathSeparator(folder[0]) && isPathSeparator(folder[1])) {
+    commandLine = "\"" + interpreter + "\" /c \"" + path + "\"";
+    folder.assign(system, length);
+  }
   // A console window of its own, shown normally, as the shell's "open"
   // gives a batch file.
   STARTUPINFOA startup = {};
