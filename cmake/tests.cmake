@@ -78,6 +78,10 @@ if(GTest_FOUND)
   target_compile_definitions(hwsdup_test_support PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")
 
   add_executable(hwsdup_tests ${unit_test_sources})
+  if(CMAKE_CROSSCOMPILING AND WIN32 AND HWSDUP_WINE_FOUND)
+    set_target_properties(hwsdup_tests PROPERTIES
+                          CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run-unit)
+  endif()
   target_include_directories(hwsdup_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(hwsdup_tests PRIVATE hwsdup_test_support GTest::gtest_main)
   target_compile_definitions(hwsdup_tests PRIVATE HWSDUP_SOURCE_DIR="${test_source_dir}")

@@ -2,7 +2,8 @@
 # wrapper in the build tree, sets the tree's own prefix, the locale and
 # WINEDEBUG, and is the CMAKE_CROSSCOMPILING_EMULATOR of the tests;
 # wine-start makes the prefix and starts its server to stay up, wine-stop
-# ends it. Sets HWSDUP_WINE_FOUND.
+# ends it; wine-run-unit runs the unit test programs, starting one again
+# that Wine did not start. Sets HWSDUP_WINE_FOUND.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_names wine64 wine)
   set(HWSDUP_WINE_ARCH win64)
@@ -20,6 +21,9 @@ if(HWSDUP_WINE AND HWSDUP_WINESERVER)
   set(HWSDUP_WINE_FOUND TRUE)
   set(HWSDUP_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                     WORLD_READ WORLD_EXECUTE)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run-unit.in ${CMAKE_BINARY_DIR}/wine-run-unit @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-start.in ${CMAKE_BINARY_DIR}/wine-start @ONLY
