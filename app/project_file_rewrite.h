@@ -60,7 +60,7 @@ std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& fold
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
 // Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
-// applied to each of its fields (as the field reader cuts them), ended with
+// applied to each of its fields (as line_fields cuts them), ended with
 // CR LF, and puts it on the medium. Only one line is held at a time. On
 // failure `failure` names the source when it could not be read to its end,
 // or the new file when it could not be written, and why.

@@ -25,7 +25,7 @@ bool listWorkspaceProjects() {
   bool inProjectsSection = false;
   bool hadLineEnd = false;
   // Markers are whole lines, as the update finds them; inside the section
-  // each field of a line is a project line, as the field reader cuts it.
+  // each field of a line is a project line, as line_fields cuts it.
   while (readLine(kWorkspaceChannel, &run.lineText, &hadLineEnd)) {
     if (isMarkerLine(run.lineText, kProjectsMarker)) {
       inProjectsSection = true;

@@ -12,8 +12,8 @@ bool onlyBlanks(const ByteString& text) {
   return true;
 }
 
-// Calls `visit` with the start and length of each string field of the line,
-// by the field reader's rule. A line holds no LF, so each CR in it is an
+// Calls `visit` with the start and length of each field of the line, by
+// the rule of field_scan.h. A line holds no LF, so each CR in it is an
 // ordinary byte.
 template <typename Visit>
 void visitFieldSpans(std::string_view line, Visit visit) {
