@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "text/messages.h"
+
 namespace hwsdup {
 namespace {
 
@@ -33,6 +35,15 @@ CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
   }
   if (line.answers.size() > kMostAnswers) line.request = CommandLineRequest::TooManyAnswers;
   return line;
+}
+
+ByteString usageText() {
+  ByteString text;
+  for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject, &kUsageNewName,
+                                 &kUsageAsked, &kUsageDryRun, &kUsageHelp, &kUsageVersion,
+                                 &kUsageExitCodes})
+    text += *line + "\r\n";
+  return text;
 }
 
 ByteString versionLine() { return ByteString("hwsdup ") + HWSDUP_VERSION; }

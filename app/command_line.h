@@ -34,6 +34,9 @@ struct CommandLine {
 // stand anywhere among the answers.
 CommandLine readCommandLine(const std::vector<ByteString>& arguments);
 
+// The usage that /? prints, each line with its CR LF.
+ByteString usageText();
+
 // The version line that --version prints after the title.
 ByteString versionLine();
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/run_sequence.h"
-#include "app/run_state.h"
 #include "tests/support/small_workspace.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
@@ -223,7 +222,8 @@ TEST_F(ArgumentsTest, TheClosingPauseStaysWhereSomeoneReadsTheWindow) {
 TEST_F(ArgumentsTest, UsageAndVersion) {
   const std::string usage = line(kUsageSynopsis) + line(kUsageWorkspace) +
                             line(kUsageProject) + line(kUsageNewName) + line(kUsageAsked) +
-                            line(kUsageDryRun) + line(kUsageHelp) + line(kUsageVersion) + line(kUsageExitCodes);
+                            line(kUsageDryRun) + line(kUsageHelp) + line(kUsageVersion) +
+                            line(kUsageExitCodes);
   const struct {
     std::vector<std::string> arguments;
     std::string output;

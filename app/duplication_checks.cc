@@ -3,13 +3,11 @@
 #include "app/folder_copy.h"
 #include "app/path_rules.h"
 #include "app/project_file_rewrite.h"
-#include "app/run_state.h"
 #include "app/working_files.h"
 #include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
 #include "text/number_format.h"
-#include "textio/channels.h"
 
 namespace hwsdup {
 namespace {
@@ -19,24 +17,23 @@ namespace {
 // each file in whole allocation units (a 100-byte file takes 4096 bytes of
 // NTFS, 32 KiB of a large FAT32 medium): a full disk would otherwise show
 // only once the copy has come up short.
-bool roomForTheRun(PhaseFailure* failure) {
+bool roomForTheRun(const DuplicationPlan& plan, PhaseFailure* failure) {
   std::uint64_t free = 0;
   std::uint32_t unit = 1;
-  if (!sys().freeSpace(run.workspaceFolder.c_str(), &free, &unit))
-    return fail(Phase::Copy, run.workspaceFolder, failure);
+  if (!sys().freeSpace(plan.workspaceFolder.c_str(), &free, &unit))
+    return fail(Phase::Copy, plan.workspaceFolder, failure);
   auto taken = [unit](std::uint64_t size) { return (size + unit - 1) / unit * unit; };
   std::uint64_t needed = unit;  // the new folder
-  for (const FolderEntry& file : run.copiedFiles) needed += taken(file.size);
-  const std::uint64_t newLine =
-      formatProjectLine({run.newName, run.newFolder, run.newProjectFile}).size();
-  for (const ByteString& path : {sourceEntry().projectFile, run.workspacePath}) {
+  for (const FolderEntry& file : plan.copiedFiles) needed += taken(file.size);
+  const std::uint64_t newLine = newProjectLine(plan).size();
+  for (const ByteString& path : {plan.source.projectFile, plan.workspacePath}) {
     std::uint32_t size = fileSizeOf(path);
     if (size == kInvalidFilePosition) return fail(Phase::Copy, path, failure);
     needed += taken(size);
-    if (path == run.workspacePath) needed += taken(size + newLine);
+    if (path == plan.workspacePath) needed += taken(size + newLine);
   }
   if (free < needed)
-    return fail(Phase::Copy, run.workspaceFolder, noRoomReason(needed, free), failure);
+    return fail(Phase::Copy, plan.workspaceFolder, noRoomReason(needed, free), failure);
   return true;
 }
 
@@ -44,25 +41,25 @@ bool roomForTheRun(PhaseFailure* failure) {
 // it without sharing that (an editor, the IDE) is named now, before the
 // copy; another run reading it holds it for a moment only, and is waited
 // for.
-bool workspaceReplaceable(PhaseFailure* failure) {
+bool workspaceReplaceable(const ByteString& workspacePath, PhaseFailure* failure) {
   Replaceable state = Replaceable::Unknown;
-  auto replaceable = [&state] {
-    state = sys().canReplace(run.workspacePath.c_str());
+  auto replaceable = [&] {
+    state = sys().canReplace(workspacePath.c_str());
     return state == Replaceable::Yes;
   };
   if (retryWhileHeld(replaceable, [&state] { return state == Replaceable::Held; })) return true;
   if (state == Replaceable::Held)
-    return fail(Phase::Workspace, run.workspacePath, kReasonHeld, failure);
-  return fail(Phase::Workspace, run.workspacePath, failure);
+    return fail(Phase::Workspace, workspacePath, kReasonHeld, failure);
+  return fail(Phase::Workspace, workspacePath, failure);
 }
 
 // The batch file in the user's temporary folder, for a current folder that
 // cannot be written; empty when there is no such second place.
-ByteString batchFileInTempFolder() {
+ByteString batchFileInTempFolder(const ByteString& batchFile) {
   ByteString folder;
   if (!sys().tempFolder(&folder)) return "";
   ByteString path = folder + kBatchFileName;
-  if (!fitsInLongestPath(path) || samePathAsWindows(path, run.batchFilePath)) return "";
+  if (!fitsInLongestPath(path) || samePathAsWindows(path, batchFile)) return "";
   return path;
 }
 
@@ -74,14 +71,15 @@ bool fitsInLongestPath(const ByteString& path) {
 
 ByteString tooLongReason() { return pathTooLongReason(numberToText(kLongestPath)); }
 
-bool checkBeforeWriting(PhaseFailure* failure) {
-  const ProjectEntry& source = sourceEntry();
-  if (!sys().fullPathName(kBatchFileName.c_str(), &run.batchFilePath))
+bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure) {
+  const ProjectEntry& source = plan->source;
+  WorkingFiles& working = plan->working;
+  if (!sys().fullPathName(kBatchFileName.c_str(), &working.batchFile))
     return fail(Phase::Copy, kBatchFileName, failure);
-  run.tempBatchFilePath = batchFileInTempFolder();
-  run.tempCopyPath = run.workspaceFolder + kTempFileName;
-  run.backupPath = run.workspacePath + kBackupSuffix;
-  run.backupDraftPath = run.workspacePath + kBackupDraftSuffix;
+  working.tempBatchFile = batchFileInTempFolder(working.batchFile);
+  working.tempCopy = plan->workspaceFolder + kTempFileName;
+  working.backup = plan->workspacePath + kBackupSuffix;
+  working.backupDraft = plan->workspacePath + kBackupDraftSuffix;
 
   if (!readableNow(source.projectFile, failure)) {
     failure->phase = Phase::ProjectFile;
@@ -89,33 +87,34 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   }
   if (!liesDirectlyInFolder(source.projectFile, source.folder))
     return fail(Phase::ProjectFile, source.projectFile, kReasonOutsideFolder, failure);
-  if (!deriveNewProjectFile(source, run.newFolder, &run.newProjectFile))
+  if (!deriveNewProjectFile(source, plan->newFolder, &plan->newProjectFile))
     return fail(Phase::ProjectFile, source.projectFile, "", failure);
-  if (!run.projectSectionClosed)
-    return fail(Phase::Workspace, run.workspacePath, kReasonNoSectionEnd, failure);
+  if (!sectionClosed)
+    return fail(Phase::Workspace, plan->workspacePath, kReasonNoSectionEnd, failure);
 
-  std::vector<FolderEntry>& copied = run.copiedFiles;
-  if (!filesTheCopyBrings(source.folder, &copied))
+  if (!filesTheCopyBrings(source.folder, &plan->copiedFiles))
     return fail(Phase::Copy, source.folder, failure);
-  if (!fitsInLongestPath(run.batchFilePath)) return fail(Phase::Copy, run.batchFilePath, tooLongReason(), failure);
-  for (const FolderEntry& file : copied) {
-    ByteString path = copiedFilePath(run.newFolder, file.name);
+  if (!fitsInLongestPath(working.batchFile))
+    return fail(Phase::Copy, working.batchFile, tooLongReason(), failure);
+  for (const FolderEntry& file : plan->copiedFiles) {
+    ByteString path = copiedFilePath(plan->newFolder, file.name);
     if (!fitsInLongestPath(path)) return fail(Phase::Copy, path, tooLongReason(), failure);
   }
-  if (!fitsInLongestPath(run.newProjectFile))
-    return fail(Phase::ProjectFile, run.newProjectFile, tooLongReason(), failure);
-  for (const ByteString& path : {run.tempCopyPath, run.backupPath, run.backupDraftPath})
+  if (!fitsInLongestPath(plan->newProjectFile))
+    return fail(Phase::ProjectFile, plan->newProjectFile, tooLongReason(), failure);
+  for (const ByteString& path : {working.tempCopy, working.backup, working.backupDraft})
     if (!fitsInLongestPath(path)) return fail(Phase::Workspace, path, tooLongReason(), failure);
 
-  for (const ByteString& path : {run.workspacePath, run.backupPath})
+  for (const ByteString& path : {plan->workspacePath, working.backup})
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
-  if (!workspaceReplaceable(failure) || !roomForTheRun(failure)) return false;
+  if (!workspaceReplaceable(plan->workspacePath, failure) || !roomForTheRun(*plan, failure))
+    return false;
   // The workspace's lock and the backup's draft, when another run has them
   // now (the draft lives while that run holds the lock), are waited for as
   // the update would wait; one that stays was left by an interrupted run
   // and is named before anything is written.
-  for (const ByteString* path : {&run.tempCopyPath, &run.backupDraftPath}) {
+  for (const ByteString* path : {&working.tempCopy, &working.backupDraft}) {
     auto gone = [path] { return sys().pathKind(path->c_str()) == PathKind::Missing; };
     if (!retryWhileHeld(gone, [] { return true; }))
       return fail(Phase::Workspace, *path, kReasonInTheWay, failure);
@@ -123,13 +122,14 @@ bool checkBeforeWriting(PhaseFailure* failure) {
   return true;
 }
 
-bool newFolderTakesAWorkingFilesPlace() {
-  const ByteString workspaceName = run.workspacePath.substr(folderOf(run.workspacePath).size());
+bool newFolderTakesAWorkingFilesPlace(const DuplicationPlan& plan) {
+  const ByteString workspaceName = plan.workspacePath.substr(folderOf(plan.workspacePath).size());
   for (const ByteString& name :
        {kTempFileName, workspaceName + kBackupSuffix, workspaceName + kBackupDraftSuffix})
-    if (sameNameAsWindows(run.newName, name)) return true;
-  return samePathAsWindows(run.newFolder, run.batchFilePath) ||
-         (!run.tempBatchFilePath.empty() && samePathAsWindows(run.newFolder, run.tempBatchFilePath));
+    if (sameNameAsWindows(plan.newName, name)) return true;
+  const WorkingFiles& working = plan.working;
+  return samePathAsWindows(plan.newFolder, working.batchFile) ||
+         (!working.tempBatchFile.empty() && samePathAsWindows(plan.newFolder, working.tempBatchFile));
 }
 
 }  // namespace hwsdup

@@ -3,6 +3,7 @@
 #ifndef HWSDUP_APP_DUPLICATION_CHECKS_H
 #define HWSDUP_APP_DUPLICATION_CHECKS_H
 
+#include "app/duplication_plan.h"
 #include "app/phase_failure.h"
 
 namespace hwsdup {
@@ -17,31 +18,25 @@ constexpr std::int32_t kLongestPath = 259;
 bool fitsInLongestPath(const ByteString& path);
 ByteString tooLongReason();
 
-// Sets the paths of the working files (also the batch file's second place,
-// in the user's temporary folder) and the new project file and the names
-// of the files the copy brings, then checks that the source project file
-// can be read and lies directly in its folder, that the listing saw the
-// end of its project section, that every path the run will create fits in
-// kLongestPath characters, that neither the workspace nor its backup is
-// read-only, that no other program holds the workspace against its
-// replacement, that the volume has room for the copy, the new project
-// file and the backup, and that no "tmp.txt" stands beside the workspace
-// (another run's hold on the workspace or "tmp.txt" is waited for, for up
-// to 5 s). On failure names the path, why, and the phase it belongs to;
+// Fills the plan's working files (also the batch file's second place, in
+// the user's temporary folder), its new project file and the files the
+// copy brings, then checks, in this order:
+// - the source project file can be read and lies directly in its folder;
+// - the listing saw the end of its project section (`sectionClosed`);
+// - every path the run will create fits in kLongestPath characters;
+// - neither the workspace nor its backup is read-only, and no other
+//   program holds the workspace against its replacement;
+// - the volume has room for the copy, the new project file and the backup;
+// - no "tmp.txt" and no backup draft stands beside the workspace.
+// Another run's hold on the workspace or "tmp.txt" is waited for, for up
+// to 5 s. On failure names the path, why, and the phase it belongs to;
 // nothing has been changed.
-//
-// Run state: reads workspacePath, workspaceFolder, newFolder, the source
-// entry and projectSectionClosed. Fills batchFilePath, tempBatchFilePath,
-// tempCopyPath, backupPath, backupDraftPath, newProjectFile and
-// copiedFiles.
-bool checkBeforeWriting(PhaseFailure* failure);
+bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure);
 
 // Whether the new folder would stand where a working file of the run goes
 // ("tmp.txt", the backup or its draft beside the workspace, "copy.bat" in
 // the current folder or the temporary folder): such a name is taken.
-// Reads newName, newFolder, workspacePath and the batch file's places, so
-// it comes after checkBeforeWriting.
-bool newFolderTakesAWorkingFilesPlace();
+bool newFolderTakesAWorkingFilesPlace(const DuplicationPlan& plan);
 
 }  // namespace hwsdup
 

@@ -153,7 +153,9 @@ TEST(FaultMatrix, EachWriteComingUpShortLosesNothing) {
   const CleanRun clean = countCleanRun();
   // The batch file, the new project file and the new workspace.
   ASSERT_GE(clean.writes, 3);
-  ASSERT_GT(clean.consoleWrites, 10);
+  // The title, the prompts, the list, the confirmation, the headers and
+  // the last line.
+  ASSERT_GE(clean.consoleWrites, 9);
   for (const char* entry : {"writeFile", "writeConsole"}) {
     const long writes = std::string(entry) == "writeFile" ? clean.writes : clean.consoleWrites;
     for (long k = 1; k <= writes; ++k) {

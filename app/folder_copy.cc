@@ -1,18 +1,17 @@
 #include "app/folder_copy.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "app/path_rules.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
 #include "text/messages.h"
-#include "textio/channels.h"
+#include "textio/file_writer.h"
 
 namespace hwsdup {
 namespace {
-
-constexpr std::int32_t kBatchChannel = 1;
 
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
@@ -62,11 +61,11 @@ CopyRun runShellOpen(const ByteString& file, const ByteString& to, Failure* fail
 // file does; only a folder that refuses the new file passes the claim on
 // to the next place. On failure names the first place.
 bool claimBatchFile(const std::vector<ByteString>& places, ByteString* batchFile,
-                    Failure* failure) {
+                    std::unique_ptr<FileWriter>* writer, Failure* failure) {
   Failure first;
   for (const ByteString& place : places) {
     Failure refused;
-    switch (claimWorkingFile(place, kBatchChannel, &refused)) {
+    switch (claimWorkingFile(place, writer, &refused)) {
       case WorkingFileClaim::Claimed:
         *batchFile = place;
         return true;
@@ -82,9 +81,9 @@ bool claimBatchFile(const std::vector<ByteString>& places, ByteString* batchFile
   return false;
 }
 
-bool emptyFile(const ByteString& path) {
-  SysHandle file = sys().createFile(path.c_str(), kGenericWrite, kCreateAlways);
-  return file != kInvalidHandle && sys().closeHandle(file);
+bool emptyFile(const ByteString& path, Failure* failure) {
+  FileWriter file(path, FileWriter::Create::Always);
+  return file.close() || failWithSystemError(path, file.error(), failure);
 }
 
 }  // namespace
@@ -147,68 +146,87 @@ FolderClaim claimNewFolder(const ByteString& folder, Failure* failure) {
                                                             : FolderClaim::Failed;
 }
 
-bool copyProjectFolder(const ByteString& from, const ByteString& to,
-                       const ByteString& newProjectFile,
-                       const std::vector<ByteString>& batchPlaces,
-                       std::vector<FolderEntry>* copied, Failure* failure) {
-  // An empty folder would be no argument at all to the copy.
-  if (from.empty() || !filesTheCopyBrings(from, copied)) return fail(from, failure);
+namespace {
+
+// Writes the batch file, has the shell run it, waits for the copy and
+// removes the batch file again. Gives how the copy ran; on failure
+// `failure` names the batch file or the new folder.
+CopyRun runBatchCopy(const DuplicationPlan& plan, Failure* failure) {
+  const ByteString& from = plan.source.folder;
+  const ByteString& to = plan.newFolder;
+  std::vector<ByteString> places = {plan.working.batchFile};
+  if (!plan.working.tempBatchFile.empty()) places.push_back(plan.working.tempBatchFile);
   ByteString batchFile;
-  if (!claimBatchFile(batchPlaces, &batchFile, failure)) return false;
-  bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
-  written = closeChannel(kBatchChannel) && written;
+  std::unique_ptr<FileWriter> writer;
+  if (!claimBatchFile(places, &batchFile, &writer, failure)) return CopyRun::NotStarted;
+  bool written = writer->write(copyCommandLine(from, to));
+  written = writer->close() && written;
   CopyRun copy = CopyRun::NotStarted;
   if (written)
     copy = runShellOpen(batchFile, to, failure);
   else
-    fail(batchFile, failure);
+    failWithSystemError(batchFile, writer->error(), failure);
   // Started from inside the source folder, the copy took the batch file
   // along: that copy is this run's too.
   if (samePathAsWindows(folderOf(batchFile), folderOf(from + separatorUsedBy(from))))
     removeMadeFile(copiedFilePath(to, batchFile.substr(folderOf(batchFile).size())));
+  // A batch file that stays would stop every later run: the copy ends
+  // here, named by it.
   Failure notRemoved;
-  bool removed = removeMadeFile(batchFile, &notRemoved);
-  if (copy == CopyRun::NotStarted) return false;
-  if (!removed) {
+  if (!removeMadeFile(batchFile, &notRemoved) && copy != CopyRun::NotStarted) {
     *failure = notRemoved;
-    return false;
+    return CopyRun::NotStarted;
   }
-  // A copy that failed is named by the first file that did not arrive;
-  // when every file did, by its own failure.
+  return copy;
+}
+
+// A copy that did not bring every file is named by the first file that did
+// not arrive; a source file that cannot be read (another program holds
+// it) is why, and is named with the system's reason. One that cannot be
+// looked up by its shown name ("caf?.c") tells nothing.
+bool copyArrived(const DuplicationPlan& plan, Failure* failure) {
   Failure incomplete;
-  if (!folderCopyComplete(*copied, to, &incomplete)) {
-    // A source file that cannot be read (another program holds it) is why
-    // its copy did not arrive: that file is named, with the system's reason.
-    // One that cannot be looked up by its shown name ("caf?.c") tells
-    // nothing.
-    if (incomplete.path != to) {
-      const ByteString source =
-          copiedFilePath(from, incomplete.path.substr(folderOf(incomplete.path).size()));
-      if (!readableNow(source, failure) && sys().pathKind(source.c_str()) != PathKind::Missing)
-        return false;
-    }
-    *failure = incomplete;
-    return false;
+  if (folderCopyComplete(plan.copiedFiles, plan.newFolder, &incomplete)) return true;
+  if (incomplete.path != plan.newFolder) {
+    const ByteString source = copiedFilePath(
+        plan.source.folder, incomplete.path.substr(folderOf(incomplete.path).size()));
+    if (!readableNow(source, failure) && sys().pathKind(source.c_str()) != PathKind::Missing)
+      return false;
   }
-  if (copy == CopyRun::Failed) return false;
-  // The copied files are written by another process, which does not flush
-  // them: the run does, before the workspace can list the copy, all in one
-  // call. The new project file is left out: the rewrite replaces it and
-  // flushes it then. Its copied bytes are dropped first, so that a flush
-  // of the whole file system (syncfs) does not write them either.
+  *failure = incomplete;
+  return false;
+}
+
+// The copied files are written by another process, which does not flush
+// them: the run does, before the workspace can list the copy, all in one
+// call. The new project file is left out: the rewrite replaces it and
+// flushes it then. Its copied bytes are dropped first, so that a flush of
+// the whole file system (syncfs) does not write them either.
+bool flushCopy(const DuplicationPlan& plan, Failure* failure) {
   std::vector<FolderEntry> toFlush;
-  for (const FolderEntry& file : *copied) {
-    ByteString path = copiedFilePath(to, file.name);
-    if (path != newProjectFile)
+  for (const FolderEntry& file : plan.copiedFiles) {
+    ByteString path = copiedFilePath(plan.newFolder, file.name);
+    if (path != plan.newProjectFile)
       toFlush.push_back(file);
-    else if (!emptyFile(path))
-      return fail(path, failure);
+    else if (!emptyFile(path, failure))
+      return false;
   }
   std::size_t failedAt = 0;
-  if (!sys().flushFolderEntries(to.c_str(), toFlush, &failedAt))
-    return fail(failedAt < toFlush.size() ? copiedFilePath(to, toFlush[failedAt].name) : to,
-                failure);
-  return true;
+  if (sys().flushFolderEntries(plan.newFolder.c_str(), toFlush, &failedAt)) return true;
+  return fail(failedAt < toFlush.size() ? copiedFilePath(plan.newFolder, toFlush[failedAt].name)
+                                        : plan.newFolder,
+              failure);
+}
+
+}  // namespace
+
+bool copyProjectFolder(const DuplicationPlan& plan, Failure* failure) {
+  const CopyRun copy = runBatchCopy(plan, failure);
+  if (copy == CopyRun::NotStarted) return false;
+  // A copy that failed is named by the first file that did not arrive;
+  // when every file did, by its own failure.
+  if (!copyArrived(plan, failure)) return false;
+  return copy == CopyRun::Done && flushCopy(plan, failure);
 }
 
 }  // namespace hwsdup

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/duplication_plan.h"
 #include "app/phase_failure.h"
 #include "platform/platform.h"
 #include "text/byte_string.h"
@@ -26,17 +27,14 @@ ByteString copiedFilePath(const ByteString& folder, const ByteString& name);
 enum class FolderClaim { Claimed, Taken, Failed };
 FolderClaim claimNewFolder(const ByteString& folder, Failure* failure);
 
-// Copies `from` into the claimed folder `to` through a batch file, waits
-// for the copy, checks it and puts the copied files on the medium, all but
-// `newProjectFile`, which the rewrite replaces. The batch file goes in the
-// first of `batchPlaces` (its paths, in order) whose folder can be written.
-// `copied` receives the files the copy is to bring (what a rollback
-// removes). On failure `failure` names the path that failed (for an
+// Copies the plan's source folder into its claimed new folder through a
+// batch file, waits for the copy, checks that the plan's copiedFiles
+// arrived and puts them on the medium, all but the new project file, which
+// the rewrite replaces. The batch file goes in the first of its places
+// (the current folder, then the temporary folder) whose folder can be
+// written. On failure `failure` names the path that failed (for an
 // incomplete copy, the first file that did not arrive) and why.
-bool copyProjectFolder(const ByteString& from, const ByteString& to,
-                       const ByteString& newProjectFile,
-                       const std::vector<ByteString>& batchPlaces,
-                       std::vector<FolderEntry>* copied, Failure* failure);
+bool copyProjectFolder(const DuplicationPlan& plan, Failure* failure);
 
 // Whether the folder `copy` holds each of the `wanted` files, by their
 // exact names, with the same size. False too when `copy` cannot be listed.

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "app/new_project_check.h"
-#include "app/run_state.h"
 #include "platform/platform.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
@@ -44,20 +43,21 @@ class FolderCopyTest : public ::testing::Test {
   void SetUp() override {
     previous = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(work.path()));
-    resetRunState();
   }
   void TearDown() override { std::filesystem::current_path(previous); }
 
-  // Claims the new folder and copies into it, as the dialogue does.
+  // Lists the source, claims the new folder and copies into it, as the
+  // dialogue does.
   bool copyTo(const std::string& newName, Failure* failure,
               const std::vector<std::string>& batchPlaces = {}) {
-    run.newName = newName;
-    if (!deriveProjectFolders()) return false;
-    if (claimNewFolder(run.newFolder, failure) != FolderClaim::Claimed) return false;
-    return copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile,
-                             batchPlaces.empty() ? std::vector<std::string>{work.file("copy.bat")}
-                                                 : batchPlaces,
-                             &run.copiedFiles, failure);
+    plan.newName = newName;
+    if (!deriveProjectFolders(&plan, failure)) return false;
+    if (!filesTheCopyBrings(plan.source.folder, &plan.copiedFiles))
+      return fail(plan.source.folder, failure);
+    plan.working.batchFile = batchPlaces.empty() ? work.file("copy.bat") : batchPlaces[0];
+    plan.working.tempBatchFile = batchPlaces.size() > 1 ? batchPlaces[1] : "";
+    if (claimNewFolder(plan.newFolder, failure) != FolderClaim::Claimed) return false;
+    return copyProjectFolder(plan, failure);
   }
 
   void makeSource(const std::string& name) {
@@ -66,15 +66,14 @@ class FolderCopyTest : public ::testing::Test {
     folder.write(name + kSeparator + name + ".hwp", "\"" + name + "\"\r\n");
     folder.makeFolder(name + kSeparator + "Debug");
     folder.write(name + kSeparator + "Debug" + kSeparator + "out.abs", "binary");
-    run.sourceNumber = 1;
-    run.projectTable = {
-        {}, {name, folder.file(name), folder.file(name + kSeparator + name + ".hwp")}};
-    run.workspacePath = folder.file("ws.hws");
+    plan.source = {name, folder.file(name), folder.file(name + kSeparator + name + ".hwp")};
+    plan.workspacePath = folder.file("ws.hws");
   }
 
   std::filesystem::path previous;
   ScratchFolder work;    // the working folder, where copy.bat goes
   ScratchFolder folder;  // the workspace folder
+  DuplicationPlan plan;
 };
 
 TEST_F(FolderCopyTest, CopiesTheFolderOwnFilesAndRemovesTheBatchFile) {
@@ -110,10 +109,8 @@ TEST_F(FolderCopyTest, ABatchFileInAFolderWhosePathHoldsAVariableNameRuns) {
 }
 
 TEST_F(FolderCopyTest, AMissingSourceFolderIsAFailedCopy) {
-  run.sourceNumber = 1;
-  run.projectTable = {
-      {}, {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"}};
-  run.workspacePath = folder.file("ws.hws");
+  plan.source = {"gone", folder.file("gone"), folder.file("gone") + kSeparator + "gone.hwp"};
+  plan.workspacePath = folder.file("ws.hws");
   Failure failure;
   EXPECT_FALSE(copyTo("drive", &failure));
   EXPECT_EQ(folder.file("gone"), failure.path);
@@ -138,9 +135,9 @@ TEST_F(FolderCopyTest, AnExistingBatchFileIsWaitedForThenNamedAndKept) {
   work.makeFolder("other");
   work.makeFolder(std::string("other") + kSeparator + "copy.bat");  // not a file: no wait
   failure = Failure();
-  EXPECT_FALSE(copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile,
-                                 {work.file(std::string("other") + kSeparator + "copy.bat")},
-                                 &run.copiedFiles, &failure));
+  plan.working = {};
+  plan.working.batchFile = work.file(std::string("other") + kSeparator + "copy.bat");
+  EXPECT_FALSE(copyProjectFolder(plan, &failure));
   EXPECT_EQ(work.file(std::string("other") + kSeparator + "copy.bat"), failure.path);
 }
 
@@ -166,9 +163,13 @@ TEST(FolderCopyOfJapaneseNames, NamesEndingInA5CSecondByteAsSourceAndAsCopy) {
         const std::string from = place.file(source), to = place.file(copy);
         Failure failure;
         ASSERT_EQ(FolderClaim::Claimed, claimNewFolder(to, &failure));
-        std::vector<FolderEntry> wanted;
-        EXPECT_TRUE(copyProjectFolder(from, to, "", {place.file("copy.bat")}, &wanted, &failure))
-            << failure.path;
+        DuplicationPlan plan;
+        plan.source.folder = from;
+        plan.newFolder = to;
+        plan.working.batchFile = place.file("copy.bat");
+        ASSERT_TRUE(filesTheCopyBrings(from, &plan.copiedFiles));
+        EXPECT_TRUE(copyProjectFolder(plan, &failure)) << failure.path;
+        const std::vector<FolderEntry>& wanted = plan.copiedFiles;
         EXPECT_EQ(2u, wanted.size()) << "the source's own two files, not its neighbours";
         EXPECT_BYTES("\"a\"\r\n", place.read(copy + kSeparator + "a.hwp"));
         EXPECT_TRUE(folderCopyComplete(wanted, to));

@@ -1,10 +1,8 @@
 // hwsdup: duplicates one project of a workspace.
 #include "app/run_sequence.h"
-#include "app/run_state.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   hwsdup::rememberProgramArguments(argc, argv);
-  hwsdup::resetRunState();
   hwsdup::runDialogue();
 }

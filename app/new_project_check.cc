@@ -2,7 +2,6 @@
 
 #include "app/duplication_checks.h"
 #include "app/path_rules.h"
-#include "app/run_state.h"
 #include "platform/platform.h"
 
 namespace hwsdup {
@@ -17,8 +16,8 @@ bool fitsInQuotes(const ByteString& path) {
   return true;
 }
 
-bool nameListed(const ByteString& name) {
-  for (const ByteString& listed : run.listedNames)
+bool nameListed(const ByteString& name, const std::vector<ByteString>& listedNames) {
+  for (const ByteString& listed : listedNames)
     if (sameNameAsWindows(listed, name)) return true;
   return false;
 }
@@ -40,30 +39,37 @@ ByteString withoutVerbatimPrefix(const ByteString& path) {
 
 }  // namespace
 
-bool deriveProjectFolders() {
+bool deriveProjectFolders(DuplicationPlan* plan, Failure* failure) {
   ByteString fullPath;
-  if (!sys().fullPathName(run.workspacePath.c_str(), &fullPath)) return false;
+  if (!sys().fullPathName(plan->workspacePath.c_str(), &fullPath))
+    return fail(plan->workspacePath, failure);
   // A path the system cannot lengthen (a share that refuses the lookup)
   // is taken as it is.
   ByteString longPath;
   if (sys().longPathName(fullPath.c_str(), &longPath)) fullPath = longPath;
   fullPath = withoutVerbatimPrefix(fullPath);
-  run.workspaceFolder = folderOf(fullPath);
-  run.newFolder = concatText(run.workspaceFolder, run.newName);
-  return !run.workspaceFolder.empty();
+  plan->workspaceFolder = folderOf(fullPath);
+  plan->newFolder = plan->workspaceFolder + plan->newName;
+  if (plan->workspaceFolder.empty()) return fail(plan->workspacePath, failure);
+  return true;
 }
 
-NameCheck checkNewProject() {
-  if (!windowsCanHoldName(run.newName) || !fitsInQuotes(sourceEntry().folder) ||
-      !fitsInQuotes(run.newFolder))
+NameCheck checkNewProject(const DuplicationPlan& plan, const std::vector<ByteString>& listedNames,
+                          Failure* failure) {
+  if (!windowsCanHoldName(plan.newName) || !fitsInQuotes(plan.source.folder) ||
+      !fitsInQuotes(plan.newFolder))
     return NameCheck::UnusableCharacters;
-  if (nameListed(run.newName)) return NameCheck::AlreadyUsed;
+  if (nameListed(plan.newName, listedNames)) return NameCheck::AlreadyUsed;
   // Past the limit the lookup itself fails, with the system's own words.
-  if (!fitsInLongestPath(run.newFolder)) return NameCheck::TooLong;
-  switch (sys().pathKind(run.newFolder.c_str())) {
+  if (!fitsInLongestPath(plan.newFolder)) {
+    fail(plan.newFolder, tooLongReason(), failure);
+    return NameCheck::TooLong;
+  }
+  switch (sys().pathKind(plan.newFolder.c_str())) {
     case PathKind::Missing:
       break;
     case PathKind::Unknown:
+      fail(plan.newFolder, failure);
       return NameCheck::LookupFailed;
     case PathKind::File:
     case PathKind::Folder:

@@ -3,29 +3,32 @@
 #ifndef HWSDUP_APP_NEW_PROJECT_CHECK_H
 #define HWSDUP_APP_NEW_PROJECT_CHECK_H
 
-#include "text/byte_string.h"
+#include <vector>
+
+#include "app/duplication_plan.h"
+#include "app/phase_failure.h"
 
 namespace hwsdup {
 
-// Sets workspaceFolder, the folder of the workspace file made absolute (a
-// relative or drive-relative path is taken from the current folder, as the
-// system opens it) and long, as the IDE writes folders into the workspace
-// (no 8.3 short name such as PROGRA~1, no \\?\ in front), and newFolder,
-// that folder followed by the new name. False when the system cannot give
-// the absolute path. Reads workspacePath and newName.
-bool deriveProjectFolders();
+// Sets the plan's workspaceFolder, the folder of its workspacePath made
+// absolute (a relative or drive-relative path is taken from the current
+// folder, as the system opens it) and long, as the IDE writes folders into
+// the workspace (no 8.3 short name such as PROGRA~1, no \\?\ in front),
+// and its newFolder, that folder followed by the newName. False when the
+// system cannot give the absolute path; `failure` names the workspace.
+bool deriveProjectFolders(DuplicationPlan* plan, Failure* failure);
 
 // TooLong: the new folder's path is longer than the system's ANSI calls
 // take. LookupFailed: the system could not tell whether the new folder
-// exists.
+// exists. Both name the new folder and why in `failure`.
 enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, TooLong, LookupFailed };
 
 // Whether the new project may be made: Windows must be able to hold the new
 // name, both folders must be writable as single batch arguments, the new
 // folder's path must fit, and neither the new folder nor a project of the
-// new name (in any letter case) may exist already. Reads newName,
-// newFolder, workspaceFolder and listedNames.
-NameCheck checkNewProject();
+// new name (in any letter case) may exist already: none of `listedNames`.
+NameCheck checkNewProject(const DuplicationPlan& plan, const std::vector<ByteString>& listedNames,
+                          Failure* failure);
 
 }  // namespace hwsdup
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "app/run_state.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
 
@@ -30,13 +29,14 @@ TEST(DeriveProjectFolders, TheFoldersAreAbsolute) {
 #endif
   };
   for (const std::string& path : typed) {
-    resetRunState();
-    run.workspacePath = path;
-    run.newName = "drive";
-    EXPECT_TRUE(deriveProjectFolders()) << path;
-    EXPECT_EQ(folder, run.workspaceFolder) << path;
-    EXPECT_EQ(folder + "drive", run.newFolder) << path;
-    EXPECT_EQ(path, run.workspacePath) << "the path as typed stays";
+    DuplicationPlan plan;
+    plan.workspacePath = path;
+    plan.newName = "drive";
+    Failure failure;
+    EXPECT_TRUE(deriveProjectFolders(&plan, &failure)) << path;
+    EXPECT_EQ(folder, plan.workspaceFolder) << path;
+    EXPECT_EQ(folder + "drive", plan.newFolder) << path;
+    EXPECT_EQ(path, plan.workspacePath) << "the path as typed stays";
   }
   std::filesystem::current_path(previous);
 }
@@ -75,35 +75,36 @@ TEST(DeriveProjectFolders, TheWorkspaceFolderInItsLongForm) {
       {"C:\\PROGRA~1\\ws01.hws", "", "C:\\PROGRA~1\\"},
   };
   for (const auto& c : cases) {
-    resetRunState();
     longFormGiven = c.longForm;
-    run.workspacePath = c.typed;
-    run.newName = "drive";
-    EXPECT_TRUE(deriveProjectFolders()) << c.typed;
-    EXPECT_EQ(c.folder, run.workspaceFolder) << c.typed;
-    EXPECT_EQ(c.folder + "drive", run.newFolder) << c.typed;
+    DuplicationPlan plan;
+    plan.workspacePath = c.typed;
+    plan.newName = "drive";
+    Failure failure;
+    EXPECT_TRUE(deriveProjectFolders(&plan, &failure)) << c.typed;
+    EXPECT_EQ(c.folder, plan.workspaceFolder) << c.typed;
+    EXPECT_EQ(c.folder + "drive", plan.newFolder) << c.typed;
   }
 }
 
 class NewProjectCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetRunState();
-    run.sourceNumber = 1;
-    run.projectTable = {
-        {}, {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"}};
-    // "a" in katakana, then bc; full-width abc; Greek alpha beta; Cyrillic
-    // a be.
-    run.listedNames = {"motor", "sensor", "\x83\x41" "bc", "\x82\x81\x82\x82\x82\x83",
-                       "\x83\xbf\x83\xc0\x83\xc1", "\x84\x70\x84\x71\x84\x72"};
-    run.workspacePath = folder.file("ws.hws");
+    plan.source = {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"};
+    plan.workspacePath = folder.file("ws.hws");
   }
   NameCheck check(const std::string& newName) {
-    run.newName = newName;
-    EXPECT_TRUE(deriveProjectFolders());
-    return checkNewProject();
+    plan.newName = newName;
+    EXPECT_TRUE(deriveProjectFolders(&plan, &failure));
+    return checkNewProject(plan, listedNames, &failure);
   }
   ScratchFolder folder;
+  DuplicationPlan plan;
+  // "a" in katakana, then bc; full-width abc; Greek alpha beta; Cyrillic
+  // a be.
+  const std::vector<ByteString> listedNames = {
+      "motor", "sensor", "\x83\x41" "bc", "\x82\x81\x82\x82\x82\x83",
+      "\x83\xbf\x83\xc0\x83\xc1", "\x84\x70\x84\x71\x84\x72"};
+  Failure failure;
 };
 
 TEST_F(NewProjectCheckTest, RefusesWhatWindowsCannotHoldOrIsTaken) {
@@ -141,7 +142,7 @@ TEST_F(NewProjectCheckTest, RefusesWhatWindowsCannotHoldOrIsTaken) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, check(c.name)) << testing_support::hexBytes(c.name);
-  run.projectTable[1].folder += "\"x";
+  plan.source.folder += "\"x";
   EXPECT_EQ(NameCheck::UnusableCharacters, check("drive"));
 }
 
@@ -151,6 +152,7 @@ TEST_F(NewProjectCheckTest, ANewFolderOverTheLongestPathIsTooLong) {
   const std::size_t folderLength = folder.path().size();
   EXPECT_EQ(NameCheck::Accepted, check(std::string(259 - folderLength, 'n')));
   EXPECT_EQ(NameCheck::TooLong, check(std::string(260 - folderLength, 'n')));
+  EXPECT_EQ(plan.newFolder, failure.path);
   EXPECT_EQ(NameCheck::TooLong, check(std::string(400 - folderLength, 'n')));
 }
 

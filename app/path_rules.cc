@@ -64,6 +64,13 @@ char separatorUsedBy(const ByteString& path) {
   return used;
 }
 
+bool pathEndsAt(std::string_view field, std::size_t at) {
+  if (at >= field.size()) return true;
+  const char c = field[at];
+  if (c == '^') return at + 1 < field.size() && field[at + 1] == '"';
+  return c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
+}
+
 ByteString withoutTrailingSeparator(const ByteString& folder) {
   if (!endsWithSeparator(folder)) return folder;
   const ByteString rest = folder.substr(0, folder.size() - 1);

@@ -8,6 +8,8 @@
 #ifndef HWSDUP_APP_PATH_RULES_H
 #define HWSDUP_APP_PATH_RULES_H
 
+#include <string_view>
+
 #include "platform/path_characters.h"
 #include "text/byte_string.h"
 
@@ -21,6 +23,12 @@ bool isSeparatorAt(const ByteString& path, std::size_t at);
 
 // The separator that `path` uses last; a backslash when it has none.
 char separatorUsedBy(const ByteString& path);
+
+// Whether a path that a project file's field names ends at `at`, a
+// character's start: at the field's end, a double quote (also the ^" that
+// stands for one inside an option string), a blank, a tab, a comma or a
+// semicolon. "-library=C:\ws\a.lib,C:\ws\b.lib" names two paths.
+bool pathEndsAt(std::string_view field, std::size_t at);
 
 // The folder without one separator at its end ("...\motor\" is the folder
 // "...\motor"); a root ("C:\", "\") keeps it, and so does a folder that

@@ -7,7 +7,11 @@
 namespace hwsdup {
 
 bool fail(const ByteString& path, Failure* failure) {
-  failure->reason = systemErrorReason(sys().lastSystemError());
+  return failWithSystemError(path, sys().lastSystemError(), failure);
+}
+
+bool failWithSystemError(const ByteString& path, std::uint32_t error, Failure* failure) {
+  failure->reason = systemErrorReason(error);
   failure->path = path;
   return false;
 }

@@ -31,6 +31,8 @@ struct PhaseFailure : Failure {
 // Names `path` with the error of the system call that has just failed on
 // it. Returns false, for `return fail(...)`.
 bool fail(const ByteString& path, Failure* failure);
+// Names `path` with `error`, a system error taken when its call failed.
+bool failWithSystemError(const ByteString& path, std::uint32_t error, Failure* failure);
 // Names `path` with one of the tool's own reasons.
 bool fail(const ByteString& path, const ByteString& reason, Failure* failure);
 

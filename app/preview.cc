@@ -3,27 +3,24 @@
 #include <set>
 
 #include "app/path_rules.h"
-#include "text/messages.h"
-#include "app/workspace_format.h"
+#include "app/workspace_sections.h"
 #include "platform/platform.h"
-#include "textio/channels.h"
+#include "text/messages.h"
+#include "text/number_format.h"
+#include "textio/console.h"
+#include "textio/file_reader.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kReadChannel = 1;
-
-// Where a path that starts at `at` ends: at a double quote (or the ^" of
-// an option string), a blank, a comma, a semicolon or the field's end.
+// Where a path that starts at `at` ends (pathEndsAt).
 std::size_t pathEnd(const ByteString& field, std::size_t at) {
-  for (; at < field.size(); at = characterEnd(field, at)) {
-    const char c = field[at];
-    if (c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';') break;
-    if (c == '^' && at + 1 < field.size() && field[at + 1] == '"') break;
-  }
+  while (!pathEndsAt(field, at)) at = characterEnd(field, at);
   return at;
 }
+
+ByteString numberText(std::size_t number) { return numberToText(static_cast<double>(number)); }
 
 // Notes each path of the field that goes on from the folder through
 // another separator to a file that is there: it lies in a subfolder, which
@@ -52,19 +49,10 @@ void notePathsInSubfolders(const ByteString& field, const FolderPattern& folder,
 bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& renaming,
                         ProjectFilePreview* preview, Failure* failure) {
   *preview = ProjectFilePreview();
-  if (!openChannel(sourceFile, kRead, kReadChannel)) {
-    fail(sourceFile, failure);
-    closeChannel(kReadChannel);
-    return false;
-  }
+  FileReader source(sourceFile);
   ByteString line;
   std::set<ByteString> lookedUp;
-  bool readToEnd = true;
-  for (;;) {
-    if (!readLine(kReadChannel, &line)) {
-      readToEnd = atEndOfChannel(kReadChannel) != 0;
-      break;
-    }
+  while (source.readLine(&line)) {
     ByteString edited = line;
     std::size_t replaced = 0;
     editLineFieldsInPlace(edited, [&](ByteString& field) {
@@ -77,37 +65,52 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
       if (preview->firstLines.size() < kPreviewedLines)
         preview->firstLines.emplace_back(line, edited);
     }
-    if (atEndOfChannel(kReadChannel) != 0) break;
   }
-  if (!readToEnd) fail(sourceFile, failure);
-  closeChannel(kReadChannel);
-  return readToEnd;
+  if (source.failed()) return failWithSystemError(sourceFile, source.error(), failure);
+  return true;
 }
 
 bool lineOfSectionEnd(const ByteString& workspacePath, std::int32_t section, std::size_t* line,
                       Failure* failure) {
-  if (!openChannel(workspacePath, kRead, kReadChannel)) {
-    fail(workspacePath, failure);
-    closeChannel(kReadChannel);
-    return false;
-  }
-  ByteString text;
-  std::int32_t sectionsSeen = 0;
-  bool inSection = false, found = false;
   *line = 0;
-  while (!found && readLine(kReadChannel, &text)) {
-    ++*line;
-    if (isMarkerLine(text, kProjectsMarker))
-      inSection = ++sectionsSeen == section;
-    else if (inSection && isMarkerLine(text, kInformationMarker))
-      found = true;
-    if (atEndOfChannel(kReadChannel) != 0) break;
+  auto findEnd = [&](const WorkspaceLine& read) {
+    if (read.kind == WorkspaceLineKind::SectionEnd && read.section == section) *line = read.number;
+    return *line == 0;
+  };
+  if (!walkWorkspace(workspacePath, findEnd, failure)) return false;
+  if (*line == 0) return fail(workspacePath, kReasonNoSectionEnd, failure);
+  return true;
+}
+
+bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure) {
+  printLine(kPreviewNewFolder + plan.newFolder);
+  std::uint64_t bytes = 0;
+  for (const FolderEntry& file : plan.copiedFiles) bytes += file.size;
+  printLine(kPreviewFiles + numberText(plan.copiedFiles.size()) + kPreviewFileCount +
+            numberToText(static_cast<double>(bytes)) + kPreviewBytes);
+  ProjectFilePreview projectFile;
+  failure->phase = Phase::ProjectFile;
+  if (!previewProjectFile(plan.source.projectFile,
+                          renamingOf(plan.source, plan.newName, plan.newFolder), &projectFile,
+                          failure))
+    return false;
+  printLine(kPreviewReferences + numberText(projectFile.references) + kPreviewReferenceCount +
+            numberText(projectFile.lines) + kPreviewLines);
+  for (const auto& [before, after] : projectFile.firstLines) {
+    printLine(kPreviewBefore + before);
+    printLine(kPreviewAfter + after);
   }
-  const bool readToEnd = found || atEndOfChannel(kReadChannel) != 0;
-  if (!readToEnd) fail(workspacePath, failure);
-  closeChannel(kReadChannel);
-  if (!readToEnd) return false;
-  if (!found) return fail(workspacePath, kReasonNoSectionEnd, failure);
+  std::size_t sectionEnd = 0;
+  failure->phase = Phase::Workspace;
+  if (!lineOfSectionEnd(plan.workspacePath, plan.projectSection, &sectionEnd, failure))
+    return false;
+  printText(kPreviewWorkspaceLine);
+  printText(newProjectLine(plan));
+  printLine(kPreviewPlace + numberText(sectionEnd) + kPreviewPlaceLine);
+  if (!projectFile.inSubfolders.empty()) {
+    printLine(kPreviewNotCopied);
+    for (const ByteString& path : projectFile.inSubfolders) printLine(path);
+  }
   return true;
 }
 

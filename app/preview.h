@@ -1,6 +1,7 @@
-// What a run would do, found without writing anything (--dry-run): what
-// the project file rewrite would replace, and which files the project file
-// names that the copy will not bring.
+// What a run would do, found and shown without writing anything
+// (--dry-run): the new folder and the files the copy brings, what the
+// project file rewrite would replace, where the new workspace line would
+// go, and which files the project file names that the copy will not bring.
 #ifndef HWSDUP_APP_PREVIEW_H
 #define HWSDUP_APP_PREVIEW_H
 
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/duplication_plan.h"
 #include "app/phase_failure.h"
 #include "app/project_file_rewrite.h"
 #include "text/byte_string.h"
@@ -39,6 +41,10 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
 // the project section number `section`. On failure names the workspace.
 bool lineOfSectionEnd(const ByteString& workspacePath, std::int32_t section,
                       std::size_t* line, Failure* failure);
+
+// Prints the preview of the plan, after the confirmation line. On failure
+// `failure` names what could not be read, with its step.
+bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure);
 
 }  // namespace hwsdup
 

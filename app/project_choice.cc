@@ -4,7 +4,7 @@
 
 #include "app/path_rules.h"
 #include "platform/path_characters.h"
-#include "textio/input_targets.h"
+#include "text/number_format.h"
 
 namespace hwsdup {
 namespace {

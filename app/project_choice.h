@@ -2,7 +2,7 @@
 #ifndef HWSDUP_APP_PROJECT_CHOICE_H
 #define HWSDUP_APP_PROJECT_CHOICE_H
 
-#include "app/run_state.h"
+#include "app/workspace_format.h"
 #include "text/byte_string.h"
 
 namespace hwsdup {

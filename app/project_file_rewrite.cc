@@ -6,28 +6,23 @@
 
 #include "app/path_rules.h"
 #include "app/working_files.h"
-#include "textio/channels.h"
+#include "textio/file_reader.h"
+#include "textio/file_writer.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
 namespace {
 
-constexpr std::int32_t kSourceChannel = 1;
-constexpr std::int32_t kNewFileChannel = 2;
 // The shortest rest after the folder: one byte of stem and ".hwp".
-constexpr std::int32_t kShortestFileName = 5;
+constexpr std::size_t kShortestFileName = 5;
 
 ByteString quoted(const ByteString& text) { return "\"" + text + "\""; }
 
-// A reference to the folder ends where a path or a value ends: at a
-// separator, a double quote (also the ^" that stands for one inside an
-// option string), a blank, a comma, a semicolon or the end of the field.
-// Anything else continues a longer name (motor_lib for motor).
+// A reference to the folder ends at a separator or where the path ends
+// (pathEndsAt). Anything else continues a longer name (motor_lib for
+// motor).
 bool endsAtPathBoundary(std::string_view field, std::size_t at) {
-  if (at == field.size()) return true;
-  const char c = field[at];
-  if (c == '^') return at + 1 < field.size() && field[at + 1] == '"';
-  return isPathSeparator(c) || c == '"' || c == ' ' || c == '\t' || c == ',' || c == ';';
+  return pathEndsAt(field, at) || isPathSeparator(field[at]);
 }
 
 // Whether the characters from `from` end exactly at `to`, so that a match
@@ -54,9 +49,9 @@ bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile) {
   if (!liesDirectlyInFolder(source.projectFile, source.folder)) return false;
-  ByteString rest = source.projectFile.substr(source.folder.size() + 1);
-  if (textLength(rest) < kShortestFileName) return false;
-  ByteString stem = midText(rest, 1, textLength(rest) - 4);
+  const ByteString rest = source.projectFile.substr(source.folder.size() + 1);
+  if (rest.size() < kShortestFileName) return false;
+  const ByteString stem = rest.substr(0, rest.size() - 4);
   *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
   return true;
 }
@@ -101,39 +96,34 @@ std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& fold
 }
 
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
-  const std::size_t name = replaceFirst(field, renaming.quotedOldName, renaming.quotedNewName);
-  return name + replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
+  std::size_t replaced = 0;
+  const std::size_t name = field.find(renaming.quotedOldName);
+  if (name != ByteString::npos) {
+    field.replace(name, renaming.quotedOldName.size(), renaming.quotedNewName);
+    replaced = 1;
+  }
+  return replaced + replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
 }
 
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
                         const ProjectRenaming& renaming, Failure* failure) {
-  if (!openChannel(sourceFile, kRead, kSourceChannel)) {
-    fail(sourceFile, failure);
-    closeChannel(kSourceChannel);
-    return false;
-  }
+  FileReader source(sourceFile);
+  if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
   auto replace = [&renaming](ByteString& field) { replaceProjectReferences(field, renaming); };
-  bool written = openChannel(newFile, kCreateWrite, kNewFileChannel);
-  bool readToEnd = true;
+  FileWriter written(newFile, FileWriter::Create::Always);
   ByteString line;
-  while (written) {
-    if (!readLine(kSourceChannel, &line)) {
-      // A read that failed before the end would leave the new file short.
-      readToEnd = atEndOfChannel(kSourceChannel) != 0;
-      break;
-    }
+  while (written.isOpen() && source.readLine(&line)) {
     editLineFieldsInPlace(line, replace);
     line += "\r\n";
-    written = writeChannel(kNewFileChannel, line);
-    if (atEndOfChannel(kSourceChannel) != 0) break;
+    if (!written.write(line)) break;
   }
-  if (!readToEnd) fail(sourceFile, failure);
+  // A read that failed before the end would leave the new file short.
+  if (source.failed()) failWithSystemError(sourceFile, source.error(), failure);
   // The workspace will list this file: it must be on the medium first.
-  written = written && flushChannel(kNewFileChannel);
-  written = closeChannel(kNewFileChannel) && written;
-  if (!written) fail(newFile, failure);
-  closeChannel(kSourceChannel);
-  return written && readToEnd;
+  bool ok = written.flush();
+  ok = written.close() && ok;
+  if (!ok) failWithSystemError(newFile, written.error(), failure);
+  return ok && !source.failed();
 }
 
 }  // namespace hwsdup

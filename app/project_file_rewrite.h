@@ -1,9 +1,9 @@
 // Writing the new project's project file: the source project file with the
 // quoted project name and the project folder replaced, line by line.
 //
-// Reads no run state: the dialogue hands it the source project file, the
-// new one (newProjectFile, as the checks before writing derived it) and
-// what to replace (renamingOf the source entry, newName and newFolder).
+// The dialogue hands it the source project file, the new one (as the checks
+// before writing derived it) and what to replace (renamingOf the source
+// entry, the new name and the new folder).
 #ifndef HWSDUP_APP_PROJECT_FILE_REWRITE_H
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
@@ -13,7 +13,7 @@
 
 #include "app/folder_pattern.h"
 #include "app/phase_failure.h"
-#include "app/run_state.h"
+#include "app/workspace_format.h"
 
 namespace hwsdup {
 
@@ -47,9 +47,8 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
 std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder);
 
 // Every occurrence of `folder` in the field, in any letter case and with
-// either separator, that is whole characters and ends at a path boundary (a separator, a double
-// quote or the ^" that stands for one, a blank, a comma, a semicolon or the
-// end of the field) becomes `newFolder`, as Windows would take it for the
+// either separator, that is whole characters and ends at a separator or
+// where a path ends (pathEndsAt) becomes `newFolder`, as Windows would take it for the
 // folder. The search goes on past each replacement, so a new folder that
 // holds the old one is not replaced again. Gives how many it replaced.
 std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,

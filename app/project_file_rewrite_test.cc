@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
+#include "app/duplication_plan.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
-#include "textio/channels.h"
+#include "textio/file_reader.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
@@ -20,19 +20,20 @@ namespace {
 using testing_support::kSeparator;
 using testing_support::ScratchFolder;
 
+// The run the tests make: set by each test.
+DuplicationPlan plan;
+
 // The source project motor in D:\Projects\ws01, copied as drive.
 void setWorkedExample() {
-  resetRunState();
-  run.sourceNumber = 1;
-  run.projectTable = {{}, {"motor", "D:\\Projects\\ws01\\motor",
-                           "D:\\Projects\\ws01\\motor\\motor.hwp"}};
-  run.newName = "drive";
-  run.workspaceFolder = "D:\\Projects\\ws01\\";
-  run.newFolder = "D:\\Projects\\ws01\\drive";
+  plan = DuplicationPlan();
+  plan.source = {"motor", "D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\motor\\motor.hwp"};
+  plan.newName = "drive";
+  plan.workspaceFolder = "D:\\Projects\\ws01\\";
+  plan.newFolder = "D:\\Projects\\ws01\\drive";
 }
 
 ProjectRenaming workedRenaming() {
-  return renamingOf(sourceEntry(), run.newName, run.newFolder);
+  return renamingOf(plan.source, plan.newName, plan.newFolder);
 }
 
 struct StemCase {
@@ -75,10 +76,10 @@ TEST(DeriveNewProjectFile, StemAndPath) {
   };
   for (const StemCase& c : cases) {
     setWorkedExample();
-    run.projectTable[1].folder = c.folder;
-    run.projectTable[1].projectFile = c.projectFile;
+    plan.source.folder = c.folder;
+    plan.source.projectFile = c.projectFile;
     ByteString newProjectFile = "unset";
-    EXPECT_EQ(c.accepted, deriveNewProjectFile(sourceEntry(), run.newFolder, &newProjectFile))
+    EXPECT_EQ(c.accepted, deriveNewProjectFile(plan.source, plan.newFolder, &newProjectFile))
         << c.projectFile;
     if (!c.accepted) {
       EXPECT_EQ("unset", newProjectFile);
@@ -150,8 +151,8 @@ TEST(ReplaceProjectReferences, NameOnceAndTheFolderWhereverAPathOfItEnds) {
 
 TEST(ReplaceProjectReferences, ANewFolderThatHoldsTheOldOneIsNotReplacedAgain) {
   setWorkedExample();
-  run.newName = "motor2";
-  run.newFolder = "D:\\Projects\\ws01\\motor2";
+  plan.newName = "motor2";
+  plan.newFolder = "D:\\Projects\\ws01\\motor2";
   ByteString field = "D:\\Projects\\ws01\\motor\\a.c;D:\\Projects\\ws01\\motor";
   replaceProjectReferences(field, workedRenaming());
   EXPECT_EQ("D:\\Projects\\ws01\\motor2\\a.c;D:\\Projects\\ws01\\motor2", field);
@@ -238,15 +239,13 @@ TEST(ReplaceProjectReferences, InEachFieldOfALine) {
 class RewriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetRunState();
+    plan = DuplicationPlan();
     folder.makeFolder("motor");
     folder.makeFolder("drive");
-    run.sourceNumber = 1;
-    run.projectTable = {{}, {"motor", folder.file("motor"),
-                             folder.file("motor") + kSeparator + "motor.hwp"}};
-    run.newName = "drive";
-    run.workspaceFolder = folder.path();
-    run.newFolder = folder.file("drive");
+    plan.source = {"motor", folder.file("motor"), folder.file("motor") + kSeparator + "motor.hwp"};
+    plan.newName = "drive";
+    plan.workspaceFolder = folder.path();
+    plan.newFolder = folder.file("drive");
   }
   std::string source(const std::string& text) {
     folder.write(std::string("motor") + kSeparator + "motor.hwp", text);
@@ -256,15 +255,15 @@ class RewriteTest : public ::testing::Test {
   // Derives the new project file, as the checks before writing do, and
   // writes it.
   bool rewrite() {
-    if (!deriveNewProjectFile(sourceEntry(), run.newFolder, &run.newProjectFile)) return false;
-    return rewriteProjectFile(sourceEntry().projectFile, run.newProjectFile,
-                              renamingOf(sourceEntry(), run.newName, run.newFolder), &failure);
+    if (!deriveNewProjectFile(plan.source, plan.newFolder, &plan.newProjectFile)) return false;
+    return rewriteProjectFile(plan.source.projectFile, plan.newProjectFile,
+                              renamingOf(plan.source, plan.newName, plan.newFolder), &failure);
   }
   // The new file is the source cut at each LF (a CR before it dropped),
   // each line's fields edited, each line ended with CR LF. A last line of
   // blanks without a line end is no line.
   void expectEachLineEdited(const std::string& text) {
-    const ProjectRenaming renaming = renamingOf(sourceEntry(), run.newName, run.newFolder);
+    const ProjectRenaming renaming = renamingOf(plan.source, plan.newName, plan.newFolder);
     std::string expected;
     for (std::size_t start = 0; start < text.size();) {
       std::size_t end = text.find('\n', start);
@@ -302,7 +301,7 @@ TEST_F(RewriteTest, LinesAreWrittenBackWholeWithTheReplacements) {
                "    \"-output=" + to + "\\Debug\\motor.abs\"\r\n"
                "[A,B,C]\r\n]x[\r\n[A \"x,y\"]\r\nlast line\r\n",
                written());
-  EXPECT_EQ(to + kSeparator + "motor.hwp", run.newProjectFile);
+  EXPECT_EQ(to + kSeparator + "motor.hwp", plan.newProjectFile);
 }
 
 // The name twice in a line, a folder after a double-byte character, and
@@ -319,7 +318,7 @@ TEST_F(RewriteTest, EachFieldOfEachLineIsEdited) {
   // A folder with a comma in it is cut in two where no double quotes hold
   // the comma, and is then no reference.
   folder.makeFolder("mo,tor");
-  run.projectTable[1] = {"mo,tor", folder.file("mo,tor"),
+  plan.source = {"mo,tor", folder.file("mo,tor"),
                          folder.file("mo,tor") + kSeparator + "motor.hwp"};
   const std::string commaFolder = folder.file("mo,tor");
   folder.write(std::string("mo,tor") + kSeparator + "motor.hwp",
@@ -341,9 +340,9 @@ TEST_F(RewriteTest, LinesAcrossTheReadAhead) {
                                 "\n",     "x",      from + "_"};
   std::mt19937 random(21);
   std::string text;
-  while (text.size() < 3 * kChannelBufferBytes) {
-    if (text.size() > kChannelBufferBytes && text.size() < kChannelBufferBytes + 100)
-      while (text.size() < 2 * kChannelBufferBytes + 100) text += "^\"" + from + "\\b.c^\",";
+  while (text.size() < 3 * kReadAheadBytes) {
+    if (text.size() > kReadAheadBytes && text.size() < kReadAheadBytes + 100)
+      while (text.size() < 2 * kReadAheadBytes + 100) text += "^\"" + from + "\\b.c^\",";
     text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
   }
   source(text);
@@ -355,7 +354,7 @@ TEST_F(RewriteTest, LinesAcrossTheReadAhead) {
 // folder after a lead byte just where the read-ahead ends.
 TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheReadAhead) {
   const std::string from = folder.file("motor");
-  const std::size_t piece = kChannelBufferBytes, firstCut = piece - (from.size() + 2);
+  const std::size_t piece = kReadAheadBytes, firstCut = piece - (from.size() + 2);
   auto padded = [&](std::string line, std::size_t size) {
     line.resize(std::max(size, line.size()), 'x');
     return line + "\r\n";
@@ -391,8 +390,8 @@ TEST_F(RewriteTest, LongLinesOnTheEdgesOfTheReadAhead) {
 TEST_F(RewriteTest, EveryFailureIsReported) {
   const std::string from = folder.file("motor");
   const std::string sourceFile = from + kSeparator + "motor.hwp";
-  const std::string text = source("\"motor\"\r\n" + std::string(kChannelBufferBytes, ' ') +
-                                  "\"motor\" " + from + std::string(kChannelBufferBytes, ' ') +
+  const std::string text = source("\"motor\"\r\n" + std::string(kReadAheadBytes, ' ') +
+                                  "\"motor\" " + from + std::string(kReadAheadBytes, ' ') +
                                   ", \"motor\"\r\n" + from + "\r\n");
   long calls = 0, writes = 0;
   {
@@ -412,34 +411,32 @@ TEST_F(RewriteTest, EveryFailureIsReported) {
   for (const auto& fault : faults) {
     for (long failAt = 1; failAt <= fault.count; ++failAt) {
       SCOPED_TRACE(std::string(fault.callName) + " call " + std::to_string(failAt));
-      testing_support::FaultPlan plan;
-      plan.failAt = failAt;
-      plan.callName = fault.callName;
-      plan.action = fault.action;
+      testing_support::FaultPlan faultPlan;
+      faultPlan.failAt = failAt;
+      faultPlan.callName = fault.callName;
+      faultPlan.action = fault.action;
       failure = Failure();
       bool ok = false;
       {
-        const auto injected = testing_support::injectFault(plan);
+        const auto injected = testing_support::injectFault(faultPlan);
         ok = rewrite();
       }
       if (ok) {
         EXPECT_TRUE(whole == written());
         EXPECT_TRUE(failure.path.empty()) << failure.path;
       } else {
-        EXPECT_TRUE(failure.path == sourceFile || failure.path == run.newProjectFile)
+        EXPECT_TRUE(failure.path == sourceFile || failure.path == plan.newProjectFile)
             << failure.path;
       }
     }
   }
 }
 
-TEST_F(RewriteTest, LineEndsBecomeCrLfAndNothingStaleIsWritten) {
-  run.lineText = "\"stale\" \"from\" \"the workspace\" 0 ";
+TEST_F(RewriteTest, LineEndsBecomeCrLf) {
   source("a\nb\r\n  ");
   ASSERT_TRUE(rewrite());
   EXPECT_BYTES("a\r\nb\r\n", written());
 
-  run.lineText = "stale";
   source("");
   ASSERT_TRUE(rewrite());
   EXPECT_BYTES("", written());
@@ -462,16 +459,16 @@ TEST_F(RewriteTest, FailuresWriteNothingUsable) {
 
   // A new project file that cannot be created.
   source("\"motor\"\r\n");
-  run.newFolder = folder.file("missing");
-  run.newName = "missing";
+  plan.newFolder = folder.file("missing");
+  plan.newName = "missing";
   EXPECT_FALSE(rewrite());
-  EXPECT_EQ(run.newProjectFile, failure.path);
+  EXPECT_EQ(plan.newProjectFile, failure.path);
 
   // The new project file would be the source itself: it stays as it was.
-  run.newName = "motor";
-  run.newFolder = folder.file("motor");
+  plan.newName = "motor";
+  plan.newFolder = folder.file("motor");
   EXPECT_FALSE(rewrite());
-  EXPECT_EQ(run.newProjectFile, failure.path);
+  EXPECT_EQ(plan.newProjectFile, failure.path);
   EXPECT_BYTES("\"motor\"\r\n", folder.read(std::string("motor") + kSeparator + "motor.hwp"));
 
 }

@@ -2,21 +2,36 @@
 #ifndef HWSDUP_APP_PROJECT_LIST_H
 #define HWSDUP_APP_PROJECT_LIST_H
 
-#include "app/run_state.h"
+#include <cstdint>
+#include <vector>
+
+#include "app/phase_failure.h"
+#include "app/workspace_format.h"
 
 namespace hwsdup {
 
-// Reads the workspace file, fills the project table with every project of
-// its project section and prints each as "number : name".
-//
-// Run state: reads workspacePath. Fills projectTable, projectCount,
-// listedNames (the names of every section, for the name check),
-// projectSectionNumber and projectSectionClosed; leaves the last line read
-// in lineText.
-// A missing workspace lists
-// nothing; false when the workspace is there but could not be read to its
-// end.
-bool listWorkspaceProjects();
+struct WorkspaceListing {
+  // Rows 1 on: the projects of the last "[PROJECTS]" section.
+  ProjectTable projects = ProjectTable(1);
+  // The names of every project line read, also those of an earlier
+  // section: none of them may be the new name.
+  std::vector<ByteString> listedNames;
+  // Which "[PROJECTS]" section the table came from (the first is 1; 0 when
+  // there is none), and whether an "[INFORMATION]" line closed it. The new
+  // project goes in front of that closing line.
+  std::int32_t section = 0;
+  bool sectionClosed = false;
+  // The list as the user sees it: "1 : motor" and CR LF for each project
+  // line read.
+  ByteString shown;
+};
+
+// Reads the project lines of the workspace at `path`; each field of a line
+// in a project section is a project line, as line_fields cuts it. A missing
+// workspace lists nothing. False when the workspace is there but could not
+// be read to its end; `failure` names it, and what was read stays in
+// `listing`.
+bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Failure* failure);
 
 }  // namespace hwsdup
 

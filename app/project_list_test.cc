@@ -10,7 +10,6 @@
 namespace hwsdup {
 namespace {
 
-using testing_support::FakeConsole;
 using testing_support::ScratchFolder;
 
 std::string crlfLines(std::initializer_list<std::string> lines) {
@@ -21,16 +20,16 @@ std::string crlfLines(std::initializer_list<std::string> lines) {
 
 class ProjectListTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetRunState(); }
-  // Lists `content` as a workspace file; returns what was printed.
+  // Lists `content` as a workspace file; returns what is shown.
   std::string list(const std::string& content) {
     folder.write("ws.hws", content);
-    run.workspacePath = folder.file("ws.hws");
-    FakeConsole console;
-    EXPECT_TRUE(listWorkspaceProjects());
-    return console.output();
+    EXPECT_TRUE(readWorkspaceProjects(folder.file("ws.hws"), &listing, &failure));
+    return listing.shown;
   }
+  int projectCount() const { return static_cast<int>(listing.projects.size()) - 1; }
   ScratchFolder folder;
+  WorkspaceListing listing;
+  Failure failure;
 };
 
 TEST_F(ProjectListTest, TheWorkedExampleFillsRowOne) {
@@ -38,11 +37,11 @@ TEST_F(ProjectListTest, TheWorkedExampleFillsRowOne) {
       "\"motor\" \"D:\\Projects\\ws01\\motor\" \"D:\\Projects\\ws01\\motor\\motor.hwp\" 0 ";
   ASSERT_EQ(70u, line.size());
   EXPECT_BYTES("1 : motor\r\n", list(crlfLines({"[PROJECTS]", line, "[INFORMATION]"})));
-  EXPECT_EQ(1, run.projectCount);
-  EXPECT_EQ("motor", run.projectTable[1].name);
-  EXPECT_EQ("D:\\Projects\\ws01\\motor", run.projectTable[1].folder);
-  EXPECT_EQ("D:\\Projects\\ws01\\motor\\motor.hwp", run.projectTable[1].projectFile);
-  EXPECT_EQ("", run.projectTable[0].name);
+  EXPECT_EQ(1, projectCount());
+  EXPECT_EQ("motor", listing.projects[1].name);
+  EXPECT_EQ("D:\\Projects\\ws01\\motor", listing.projects[1].folder);
+  EXPECT_EQ("D:\\Projects\\ws01\\motor\\motor.hwp", listing.projects[1].projectFile);
+  EXPECT_EQ("", listing.projects[0].name);
 }
 
 // Where the entry is read, "...\motor\" becomes the folder "...\motor",
@@ -50,9 +49,9 @@ TEST_F(ProjectListTest, TheWorkedExampleFillsRowOne) {
 TEST_F(ProjectListTest, AFolderIsStoredWithoutOneSeparatorAtItsEnd) {
   list(crlfLines({"[PROJECTS]", "\"a\" \"D:\\ws\\a\\\" \"D:\\ws\\a\\a.hwp\" 0 ",
                   "\"b\" \"D:\\\" \"D:\\b.hwp\" 0 ", "[INFORMATION]"}));
-  EXPECT_EQ("D:\\ws\\a", run.projectTable[1].folder);
-  EXPECT_EQ("D:\\ws\\a\\a.hwp", run.projectTable[1].projectFile);
-  EXPECT_EQ("D:\\", run.projectTable[2].folder);
+  EXPECT_EQ("D:\\ws\\a", listing.projects[1].folder);
+  EXPECT_EQ("D:\\ws\\a\\a.hwp", listing.projects[1].projectFile);
+  EXPECT_EQ("D:\\", listing.projects[2].folder);
 }
 
 struct ListCase {
@@ -100,9 +99,8 @@ TEST_F(ProjectListTest, SectionsAndLines) {
       {"lf line ends", "[PROJECTS]\n\"a\" \"f\" \"p\" 0 \n[INFORMATION]\n", "1 : a\r\n", 1},
   };
   for (const ListCase& c : cases) {
-    resetRunState();
     EXPECT_BYTES(c.printed, list(c.workspace)) << c.name;
-    EXPECT_EQ(c.count, run.projectCount) << c.name;
+    EXPECT_EQ(c.count, projectCount()) << c.name;
   }
 }
 
@@ -111,20 +109,17 @@ TEST_F(ProjectListTest, ASecondSectionNumbersFromOneAgain) {
       {"[PROJECTS]", "\"a\" \"f\" \"p\" 0 ", "\"b\" \"f\" \"p\" 0 ", "\"c\" \"f\" \"p\" 0 ",
        "[INFORMATION]", "[PROJECTS]", "\"x\" \"f\" \"p\" 0 ", "[INFORMATION]"}));
   EXPECT_BYTES("1 : a\r\n2 : b\r\n3 : c\r\n1 : x\r\n", printed);
-  EXPECT_EQ(1, run.projectCount);
-  ASSERT_EQ(2u, run.projectTable.size());
-  EXPECT_EQ("x", run.projectTable[1].name);
+  EXPECT_EQ(1, projectCount());
+  ASSERT_EQ(2u, listing.projects.size());
+  EXPECT_EQ("x", listing.projects[1].name);
   // The first section's names are still taken.
-  EXPECT_EQ((std::vector<ByteString>{"a", "b", "c", "x"}), run.listedNames);
+  EXPECT_EQ((std::vector<ByteString>{"a", "b", "c", "x"}), listing.listedNames);
 }
 
 TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
-  run.workspacePath = folder.file("missing.hws");
-  FakeConsole console;
-  EXPECT_TRUE(listWorkspaceProjects());
-  EXPECT_EQ("", console.output());
-  EXPECT_EQ(0, run.projectCount);
-  EXPECT_EQ("", run.lineText);
+  EXPECT_TRUE(readWorkspaceProjects(folder.file("missing.hws"), &listing, &failure));
+  EXPECT_EQ("", listing.shown);
+  EXPECT_EQ(0, projectCount());
 }
 
 // Which section the table came from, and whether an "[INFORMATION]" line
@@ -152,26 +147,23 @@ TEST_F(ProjectListTest, NotesTheSectionAndWhetherItWasClosed) {
       {"no section", crlfLines({"[INFORMATION]"}), 0, false},
   };
   for (const auto& c : cases) {
-    resetRunState();
     list(c.workspace);
-    EXPECT_EQ(c.section, run.projectSectionNumber) << c.name;
-    EXPECT_EQ(c.closed, run.projectSectionClosed) << c.name;
+    EXPECT_EQ(c.section, listing.section) << c.name;
+    EXPECT_EQ(c.closed, listing.sectionClosed) << c.name;
   }
 }
 
 TEST_F(ProjectListTest, AWorkspaceThatIsThereButCannotBeReadIsAFailure) {
   folder.makeFolder("folder.hws");
-  run.workspacePath = folder.file("folder.hws");
-  FakeConsole console;
-  EXPECT_FALSE(listWorkspaceProjects());
-  EXPECT_EQ("", console.output());
+  EXPECT_FALSE(readWorkspaceProjects(folder.file("folder.hws"), &listing, &failure));
+  EXPECT_EQ("", listing.shown);
+  EXPECT_EQ(folder.file("folder.hws"), failure.path);
 }
 
 // No fixed number of rows: the 21st project and those after it are listed
 // and stored as the first is (once, a table of 20 rows stopped there).
 TEST_F(ProjectListTest, EveryProjectIsListedAndStored) {
   for (int total : {20, 21, 26, 300}) {
-    resetRunState();
     std::string workspace = "[PROJECTS]\r\n", expected;
     for (int i = 1; i <= total; ++i) {
       std::string name = "p" + std::to_string(i);
@@ -180,12 +172,12 @@ TEST_F(ProjectListTest, EveryProjectIsListedAndStored) {
     }
     workspace += "[INFORMATION]\r\n";
     EXPECT_BYTES(expected, list(workspace)) << total;
-    EXPECT_EQ(total, run.projectCount);
-    ASSERT_EQ(static_cast<std::size_t>(total) + 1, run.projectTable.size());
+    EXPECT_EQ(total, projectCount());
+    ASSERT_EQ(static_cast<std::size_t>(total) + 1, listing.projects.size());
     const std::string last = "p" + std::to_string(total);
-    EXPECT_EQ(last, run.projectTable.back().name);
-    EXPECT_EQ("f\\" + last + ".hwp", run.projectTable.back().projectFile);
-    EXPECT_EQ(static_cast<std::size_t>(total), run.listedNames.size());
+    EXPECT_EQ(last, listing.projects.back().name);
+    EXPECT_EQ("f\\" + last + ".hwp", listing.projects.back().projectFile);
+    EXPECT_EQ(static_cast<std::size_t>(total), listing.listedNames.size());
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/duplication_checks.h"
+#include "app/duplication_plan.h"
 #include "app/folder_copy.h"
 #include "app/new_project_check.h"
 #include "app/path_rules.h"
@@ -14,27 +15,19 @@
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/rollback.h"
-#include "app/run_state.h"
 #include "app/workspace_update.h"
-#include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/messages.h"
-#include "text/number_format.h"
 #include "textio/console.h"
-#include "textio/input_targets.h"
 
 namespace hwsdup {
 namespace {
 
 const ByteString kWorkspaceExtension = ".hws";
-constexpr std::int32_t kShortestNewName = 3;
+constexpr std::size_t kShortestNewName = 3;
 
 constexpr std::uint32_t kLongPause = 3000;
 constexpr std::uint32_t kShortPause = 2000;
-
-// The answers the command line gave, taken in the order of the questions.
-CommandLine commandLine;
-std::size_t answersTaken = 0;
 
 // Whether anyone reads a window that closes with the tool: not when the
 // output goes to a pipe or a file, nor when the console stays open with
@@ -43,47 +36,6 @@ std::size_t answersTaken = 0;
 bool windowReadAfterTheEnd() {
   if (!sys().isConsole(sys().getStdHandle(StdStream::Output))) return false;
   return sys().consoleProcessCount() <= 1;
-}
-
-// The pause that lets a person read the last line before the window
-// closes. Only a run that took all its answers from the command line, and
-// whose window nobody reads, goes without it.
-void closingPause(std::uint32_t pause) {
-  if (commandLine.answers.size() == kMostAnswers && !windowReadAfterTheEnd()) return;
-  sys().sleep(pause);
-}
-
-[[noreturn]] void endWith(const ByteString& message, std::uint32_t pause,
-                          std::uint32_t exitCode) {
-  printLine(message);
-  closingPause(pause);
-  endProgram(exitCode);
-}
-
-// A refused answer. Without arguments it ends as it always has, with exit
-// code 0; a batch file that gave arguments can tell it from a finished copy.
-[[noreturn]] void refuse(const ByteString& message, std::uint32_t pause) {
-  endWith(message, pause, commandLine.answers.empty() ? kExitDone : kExitRefused);
-}
-
-// A path that failed, then why, when that can be told.
-void printFailure(const Failure& failure) {
-  printLine(failure.path);
-  if (!failure.reason.empty()) printLine(failure.reason);
-}
-
-// A phase that did not work: the path it was working on and why, then the
-// message.
-[[noreturn]] void failPhase(const Failure& failure, const ByteString& message) {
-  printFailure(failure);
-  endWith(message, kLongPause, kExitFailed);
-}
-
-// A failure of the system call that has just failed on `path`.
-Failure systemFailure(const ByteString& path) {
-  Failure failure;
-  fail(path, &failure);
-  return failure;
 }
 
 const ByteString& messageOf(Phase phase) {
@@ -98,101 +50,16 @@ const ByteString& messageOf(Phase phase) {
   return kWorkspaceFailed;
 }
 
-// A phase that failed once the new folder was claimed: what the run made is
-// taken back first. The path that failed and why come first, then any path
-// that could not be removed and why, then the message.
-[[noreturn]] void failAndTakeBack(const Failure& failure, Phase phase) {
-  std::vector<FolderEntry> made = run.copiedFiles;
-  // The copy may have brought files the listing before it did not see: one
-  // saved into the source folder meanwhile, or one the copy did not leave
-  // out as it was expected to. Whatever of the source's files stands in the
-  // new folder is the copy's too.
-  std::vector<FolderEntry> sourceNow;
-  if (sys().listFolder(sourceEntry().folder.c_str(), &sourceNow))
-    for (const FolderEntry& file : sourceNow)
-      if (!file.isFolder && std::none_of(made.begin(), made.end(), [&](const FolderEntry& known) {
-            return known.exactName == file.exactName;
-          }))
-        made.push_back(file);
-  std::vector<Failure> notRemoved = removeNewProject(run.newFolder, made, run.newProjectFile);
-  printFailure(failure);
-  for (const Failure& left : notRemoved) printFailure(left);
-  endWith(messageOf(phase), kLongPause, kExitFailed);
+// A path that failed, then why, when that can be told.
+void printFailure(const Failure& failure) {
+  printLine(failure.path);
+  if (!failure.reason.empty()) printLine(failure.reason);
 }
 
-// The confirmation line: the source's name, kCopyJoin, the new name and
-// kCopySuffix, which says what is copied to what.
-void printConfirmation() {
-  printText(sourceEntry().name);
-  printText(kCopyJoin);
-  printText(run.newName);
-  printLine(kCopySuffix);
-}
-
-// The preview of --dry-run, once every check has passed: what the run
-// would make and change. Nothing is written.
-[[noreturn]] void showPreview() {
-  const ProjectEntry& source = sourceEntry();
-  printConfirmation();
-  printLine(kPreviewNewFolder + run.newFolder);
-  std::uint64_t bytes = 0;
-  for (const FolderEntry& file : run.copiedFiles) bytes += file.size;
-  printLine(kPreviewFiles + numberToText(static_cast<double>(run.copiedFiles.size())) +
-            kPreviewFileCount + numberToText(static_cast<double>(bytes)) + kPreviewBytes);
-  ProjectFilePreview projectFile;
-  Failure failure;
-  if (!previewProjectFile(source.projectFile, renamingOf(source, run.newName, run.newFolder),
-                          &projectFile, &failure))
-    failPhase(failure, kProjectFileFailed);
-  printLine(kPreviewReferences + numberToText(static_cast<double>(projectFile.references)) +
-            kPreviewReferenceCount + numberToText(static_cast<double>(projectFile.lines)) +
-            kPreviewLines);
-  for (const auto& [before, after] : projectFile.firstLines) {
-    printLine(kPreviewBefore + before);
-    printLine(kPreviewAfter + after);
-  }
-  std::size_t sectionEnd = 0;
-  if (!lineOfSectionEnd(run.workspacePath, run.projectSectionNumber, &sectionEnd, &failure))
-    failPhase(failure, kWorkspaceFailed);
-  printText(kPreviewWorkspaceLine);
-  printText(formatProjectLine({run.newName, run.newFolder, run.newProjectFile}));
-  printLine(kPreviewPlace + numberToText(static_cast<double>(sectionEnd)) + kPreviewPlaceLine);
-  if (!projectFile.inSubfolders.empty()) {
-    printLine(kPreviewNotCopied);
-    for (const ByteString& path : projectFile.inSubfolders) printLine(path);
-  }
-  endWith(kPreviewDone, kLongPause, kExitDone);
-}
-
-// Asks one question into the single input target. An answer from the
-// command line is shown after the prompt as if it had been typed, and is
-// stored as a typed one is, commas and all; the argument is returned.
-const ByteString* ask(const ByteString& prompt) {
-  if (answersTaken < commandLine.answers.size()) {
-    const ByteString& answer = commandLine.answers[answersTaken++];
-    // 0x1A marks a character that code page 932 lacks ("caf\x1A"): it is
-    // shown as "?" and refused.
-    ByteString shown = answer;
-    std::replace(shown.begin(), shown.end(), '\x1A', '?');
-    printText(prompt);
-    printLine(shown);
-    if (answer.find('\x1A') != ByteString::npos) refuse(kBadCharacters, kShortPause);
-    storeField(answer, inputTargetList[0]);
-    return &answer;
-  }
-  if (promptInput(prompt) == PromptResult::InputEnded)
-    endWith(kInputEnded, kShortPause, kExitFailed);
-  return nullptr;
-}
-
-// The usage, for /? and for a command line with more answers than
-// questions.
-void printUsage() {
-  for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject,
-                                 &kUsageNewName, &kUsageAsked, &kUsageDryRun, &kUsageHelp,
-                                 &kUsageVersion,
-                                 &kUsageExitCodes})
-    printLine(*line);
+// The confirmation line: "motor" kCopyJoin "drive" kCopySuffix says what
+// is copied to what.
+void printConfirmation(const DuplicationPlan& plan) {
+  printLine(plan.source.name + kCopyJoin + plan.newName + kCopySuffix);
 }
 
 // The end of a run that printed the usage or the version, with time to
@@ -202,21 +69,90 @@ void printUsage() {
   endProgram(exitCode);
 }
 
+// One run of the dialogue: the answers the command line gave and how many
+// of them the questions have taken.
+class Dialogue {
+ public:
+  [[noreturn]] void run();
+
+ private:
+  void takeCommandLine();
+  ByteString ask(const ByteString& prompt, bool* fromCommandLine = nullptr);
+  void listProjects(DuplicationPlan* plan, WorkspaceListing* listing);
+  void chooseSource(const WorkspaceListing& listing, DuplicationPlan* plan);
+  void planDuplication(const WorkspaceListing& listing, DuplicationPlan* plan);
+  [[noreturn]] void duplicate(DuplicationPlan& plan);
+
+  [[noreturn]] void endWith(const ByteString& message, std::uint32_t pause,
+                            std::uint32_t exitCode);
+  [[noreturn]] void refuse(const ByteString& message, std::uint32_t pause);
+  [[noreturn]] void failPhase(const Failure& failure, const ByteString& message);
+  [[noreturn]] void failAndTakeBack(const DuplicationPlan& plan, const Failure& failure,
+                                    Phase phase);
+
+  CommandLine commandLine_;
+  std::size_t answersTaken_ = 0;
+};
+
+// The pause that lets a person read the last line before the window
+// closes. Only a run that took all its answers from the command line, and
+// whose window nobody reads, goes without it.
+void Dialogue::endWith(const ByteString& message, std::uint32_t pause, std::uint32_t exitCode) {
+  printLine(message);
+  if (commandLine_.answers.size() != kMostAnswers || windowReadAfterTheEnd()) sys().sleep(pause);
+  endProgram(exitCode);
+}
+
+// A refused answer. Without arguments it ends with exit code 0; a batch
+// file that gave arguments can tell it from a finished copy.
+void Dialogue::refuse(const ByteString& message, std::uint32_t pause) {
+  endWith(message, pause, commandLine_.answers.empty() ? kExitDone : kExitRefused);
+}
+
+// A step that did not work: the path it was working on and why, then the
+// message.
+void Dialogue::failPhase(const Failure& failure, const ByteString& message) {
+  printFailure(failure);
+  endWith(message, kLongPause, kExitFailed);
+}
+
+// A step that failed once the new folder was claimed: what the run made is
+// taken back first. The path that failed and why come first, then any path
+// that could not be removed and why, then the message.
+void Dialogue::failAndTakeBack(const DuplicationPlan& plan, const Failure& failure,
+                               Phase phase) {
+  std::vector<FolderEntry> made = plan.copiedFiles;
+  // The copy may have brought files the listing before it did not see: one
+  // saved into the source folder meanwhile, or one the copy did not leave
+  // out as it was expected to. Whatever of the source's files stands in the
+  // new folder is the copy's too.
+  std::vector<FolderEntry> sourceNow;
+  if (sys().listFolder(plan.source.folder.c_str(), &sourceNow))
+    for (const FolderEntry& file : sourceNow)
+      if (!file.isFolder && std::none_of(made.begin(), made.end(), [&](const FolderEntry& known) {
+            return known.exactName == file.exactName;
+          }))
+        made.push_back(file);
+  std::vector<Failure> notRemoved = removeNewProject(plan.newFolder, made, plan.newProjectFile);
+  printFailure(failure);
+  for (const Failure& left : notRemoved) printFailure(left);
+  endWith(messageOf(phase), kLongPause, kExitFailed);
+}
+
 // Reads the command line; the usage and the version end the run here.
-void takeCommandLine() {
+void Dialogue::takeCommandLine() {
   std::vector<ByteString> arguments;
   if (!sys().commandLineArguments(&arguments)) arguments.clear();
-  commandLine = readCommandLine(arguments);
-  answersTaken = 0;
-  switch (commandLine.request) {
+  commandLine_ = readCommandLine(arguments);
+  switch (commandLine_.request) {
     case CommandLineRequest::Dialogue:
       return;
     case CommandLineRequest::Usage:
-      printUsage();
+      printText(usageText());
       endAfterText(kExitDone);
     case CommandLineRequest::TooManyAnswers:
       // Most often a path with blanks that was not put in double quotes.
-      printUsage();
+      printText(usageText());
       printLine(kTooManyArguments);
       endAfterText(kExitRefused);
     case CommandLineRequest::Version:
@@ -226,64 +162,80 @@ void takeCommandLine() {
   }
 }
 
-}  // namespace
-
-void endProgram(std::uint32_t exitCode) {
-  sys().exitProcess(exitCode);
-  std::abort();  // ExitProcess does not return.
+// Asks one question. An answer from the command line is shown after the
+// prompt as if it had been typed, and is taken as it is, commas and all.
+ByteString Dialogue::ask(const ByteString& prompt, bool* fromCommandLine) {
+  if (fromCommandLine) *fromCommandLine = answersTaken_ < commandLine_.answers.size();
+  if (answersTaken_ < commandLine_.answers.size()) {
+    const ByteString& answer = commandLine_.answers[answersTaken_++];
+    // 0x1A marks a character that code page 932 lacks ("caf\x1A"): it is
+    // shown as "?" and refused.
+    ByteString shown = answer;
+    std::replace(shown.begin(), shown.end(), '\x1A', '?');
+    printLine(prompt + shown);
+    if (answer.find('\x1A') != ByteString::npos) refuse(kBadCharacters, kShortPause);
+    return answer;
+  }
+  ByteString answer;
+  if (!readAnswer(prompt, &answer)) endWith(kInputEnded, kShortPause, kExitFailed);
+  return answer;
 }
 
-void runDialogue() {
-  initConsole();
-  takeCommandLine();
-  printLine(kTitle);
-
-  setSingleTarget(run.workspacePath);
-  ask(kAskWorkspace);
-  run.workspacePath = workspacePathOfAnswer(run.workspacePath);
-  if (!endsInExtension(run.workspacePath, kWorkspaceExtension))
+// The first question: the workspace, whose projects are listed.
+void Dialogue::listProjects(DuplicationPlan* plan, WorkspaceListing* listing) {
+  plan->workspacePath = workspacePathOfAnswer(ask(kAskWorkspace));
+  if (!endsInExtension(plan->workspacePath, kWorkspaceExtension))
     refuse(kRefuseWorkspace, kLongPause);
-  if (sys().pathKind(run.workspacePath.c_str()) == PathKind::Missing)
-    failPhase({run.workspacePath, ""}, kWorkspaceMissing);
+  if (sys().pathKind(plan->workspacePath.c_str()) == PathKind::Missing)
+    failPhase({plan->workspacePath, ""}, kWorkspaceMissing);
+  Failure failure;
+  const bool read = readWorkspaceProjects(plan->workspacePath, listing, &failure);
+  printText(listing->shown);
+  if (!read) failPhase(failure, kWorkspaceReadFailed);
+  plan->projectSection = listing->section;
+}
 
-  if (!listWorkspaceProjects()) failPhase(systemFailure(run.workspacePath), kWorkspaceReadFailed);
+// The second question: the project to copy, by its number or, on the
+// command line, by its name too. A batch file that names "001" means that
+// project, not whatever is listed first.
+void Dialogue::chooseSource(const WorkspaceListing& listing, DuplicationPlan* plan) {
+  bool fromCommandLine = false;
+  const ByteString answer = ask(kAskSourceNumber, &fromCommandLine);
+  int row = fromCommandLine ? projectNamed(answer, listing.projects) : 0;
+  if (row == 0) row = chosenProjectRow(answer, listing.projects);
+  if (row == 0) refuse(kRefuseNumber, kShortPause);
+  plan->source = listing.projects[static_cast<std::size_t>(row)];
+}
 
-  ByteString sourceAnswer;
-  setSingleTarget(sourceAnswer);
-  const ByteString* projectArgument = ask(kAskSourceNumber);
-  // On the command line a project may be given by its name too; a batch
-  // file that names "001" means that project, not whatever is listed first.
-  run.sourceNumber = projectArgument ? projectNamed(*projectArgument, run.projectTable) : 0;
-  if (run.sourceNumber == 0) run.sourceNumber = chosenProjectRow(sourceAnswer, run.projectTable);
-  if (run.sourceNumber == 0) refuse(kRefuseNumber, kShortPause);
-
-  run.newName = "";
-  setSingleTarget(run.newName);
-  ask(kAskNewName);
-  if (textLength(run.newName) < kShortestNewName)
-    refuse(kRefuseShortName, kShortPause);
-
-  if (!deriveProjectFolders()) failPhase(systemFailure(run.workspacePath), kCopyFailed);
-  switch (checkNewProject()) {
+// The third question and every check before anything is written: the plan
+// is complete when this returns.
+void Dialogue::planDuplication(const WorkspaceListing& listing, DuplicationPlan* plan) {
+  plan->newName = ask(kAskNewName);
+  if (plan->newName.size() < kShortestNewName) refuse(kRefuseShortName, kShortPause);
+  Failure failure;
+  if (!deriveProjectFolders(plan, &failure)) failPhase(failure, kCopyFailed);
+  switch (checkNewProject(*plan, listing.listedNames, &failure)) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:
       refuse(kNameInUse, kShortPause);
     case NameCheck::TooLong:
-      failPhase({run.newFolder, tooLongReason()}, kCopyFailed);
     case NameCheck::LookupFailed:
-      failPhase(systemFailure(run.newFolder), kCopyFailed);
+      failPhase(failure, kCopyFailed);
     case NameCheck::Accepted:
       break;
   }
   PhaseFailure check;
-  if (!checkBeforeWriting(&check)) failPhase(check, messageOf(check.phase));
-  if (newFolderTakesAWorkingFilesPlace()) refuse(kNameInUse, kShortPause);
-  if (commandLine.dryRun) showPreview();
-  // The name is this run's once its folder is: a run that loses the race
-  // for it has written nothing.
+  if (!checkBeforeWriting(listing.sectionClosed, plan, &check))
+    failPhase(check, messageOf(check.phase));
+  if (newFolderTakesAWorkingFilesPlace(*plan)) refuse(kNameInUse, kShortPause);
+}
+
+// The steps that write, in their order. The name is this run's once its
+// folder is: a run that loses the race for it has written nothing.
+void Dialogue::duplicate(DuplicationPlan& plan) {
   Failure failure;
-  switch (claimNewFolder(run.newFolder, &failure)) {
+  switch (claimNewFolder(plan.newFolder, &failure)) {
     case FolderClaim::Taken:
       refuse(kNameInUse, kShortPause);
     case FolderClaim::Failed:
@@ -291,25 +243,48 @@ void runDialogue() {
     case FolderClaim::Claimed:
       break;
   }
-
-  printConfirmation();
+  printConfirmation(plan);
 
   printLine(kHeaderCopy);
-  std::vector<ByteString> batchPlaces = {run.batchFilePath};
-  if (!run.tempBatchFilePath.empty()) batchPlaces.push_back(run.tempBatchFilePath);
-  if (!copyProjectFolder(sourceEntry().folder, run.newFolder, run.newProjectFile, batchPlaces,
-                         &run.copiedFiles, &failure))
-    failAndTakeBack(failure, Phase::Copy);
+  if (!copyProjectFolder(plan, &failure)) failAndTakeBack(plan, failure, Phase::Copy);
 
   printLine(kHeaderProjectFile);
-  if (!rewriteProjectFile(sourceEntry().projectFile, run.newProjectFile,
-                          renamingOf(sourceEntry(), run.newName, run.newFolder), &failure))
-    failAndTakeBack(failure, Phase::ProjectFile);
+  if (!rewriteProjectFile(plan.source.projectFile, plan.newProjectFile,
+                          renamingOf(plan.source, plan.newName, plan.newFolder), &failure))
+    failAndTakeBack(plan, failure, Phase::ProjectFile);
 
   printLine(kHeaderWorkspace);
-  if (!updateWorkspaceFile(&failure)) failAndTakeBack(failure, Phase::Workspace);
+  if (!updateWorkspaceFile(plan, &failure)) failAndTakeBack(plan, failure, Phase::Workspace);
 
   endWith(kFinished, kLongPause, kExitDone);
 }
+
+void Dialogue::run() {
+  initConsole();
+  takeCommandLine();
+  printLine(kTitle);
+  DuplicationPlan plan;
+  WorkspaceListing listing;
+  listProjects(&plan, &listing);
+  chooseSource(listing, &plan);
+  planDuplication(listing, &plan);
+  if (commandLine_.dryRun) {
+    // Every check has passed: what the run would make and change.
+    printConfirmation(plan);
+    PhaseFailure failure;
+    if (!printPreview(plan, &failure)) failPhase(failure, messageOf(failure.phase));
+    endWith(kPreviewDone, kLongPause, kExitDone);
+  }
+  duplicate(plan);
+}
+
+}  // namespace
+
+void endProgram(std::uint32_t exitCode) {
+  sys().exitProcess(exitCode);
+  std::abort();  // ExitProcess does not return.
+}
+
+void runDialogue() { Dialogue().run(); }
 
 }  // namespace hwsdup

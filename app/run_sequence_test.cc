@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_state.h"
 #include "tests/support/small_workspace.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/strict_format.h"
@@ -192,7 +191,8 @@ TEST_F(DialogueTest, AFailedCopyIsTakenBackAndNamed) {
   // The listing of the new folder, once the copy has ended, fails.
   testing_support::FaultPlan plan;
   plan.callName = "listFolder";
-  plan.failAt = 3;
+  plan.path = folder.file("newsensor");
+  plan.failAt = 1;
   RunOutcome outcome = testing_support::runDialogueWithFault(
       workspaceAnswer() + "2\r\nnewsensor\r\n", work.path(), plan);
   EXPECT_BYTES(line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber + kAskNewName +

@@ -3,7 +3,6 @@
 #include "app/path_rules.h"
 #include "platform/platform.h"
 #include "text/messages.h"
-#include "textio/channels.h"
 
 namespace hwsdup {
 namespace {
@@ -23,13 +22,14 @@ bool retryWhileHeld(const std::function<bool()>& attempt,
   }
 }
 
-WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
+WorkingFileClaim claimWorkingFile(const ByteString& path, std::unique_ptr<FileWriter>* writer,
                                   Failure* failure) {
   bool inTheWay = false;
   auto create = [&] {
-    if (openChannel(path, kCreateExclusive, channel)) return true;
-    fail(path, failure);
-    closeChannel(channel);
+    writer->reset(new FileWriter(path, FileWriter::Create::OnlyNew));
+    if ((*writer)->isOpen()) return true;
+    failWithSystemError(path, (*writer)->error(), failure);
+    writer->reset();
     return false;
   };
   // Only a file that is there is worth waiting for; a folder that cannot

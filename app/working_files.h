@@ -1,5 +1,4 @@
-// The files a run makes for itself, the channels it reads and writes them
-// on, and how it takes and gives them back.
+// The files a run makes for itself, and how it takes and gives them back.
 //
 // "copy.bat" (in the current folder, or in the user's temporary folder when
 // the current one cannot be written) and "tmp.txt" (beside the workspace)
@@ -11,11 +10,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/phase_failure.h"
 #include "platform/platform.h"
 #include "text/byte_string.h"
-#include "textio/channels.h"
+#include "textio/file_writer.h"
 
 namespace hwsdup {
 
@@ -37,13 +37,13 @@ constexpr int kLockWaitSteps = 50;
 bool retryWhileHeld(const std::function<bool()>& attempt,
                     const std::function<bool()>& worthWaiting);
 
-// Creates `path` on the channel for writing, only if it does not exist.
-// When it exists (another run may hold it), tries again for up to 5 s.
-// InTheWay: the file is still there, and is left as it is. Failed: the
-// file could not be created (its folder cannot be written, say). Either
-// way the channel is closed and `failure` names the path and why.
+// Creates `path` for writing, only if it does not exist, and gives its
+// writer. When it exists (another run may hold it), tries again for up to
+// 5 s. InTheWay: the file is still there, and is left as it is. Failed:
+// the file could not be created (its folder cannot be written, say).
+// Either way `failure` names the path and why.
 enum class WorkingFileClaim { Claimed, InTheWay, Failed };
-WorkingFileClaim claimWorkingFile(const ByteString& path, std::int32_t channel,
+WorkingFileClaim claimWorkingFile(const ByteString& path, std::unique_ptr<FileWriter>* writer,
                                   Failure* failure);
 
 // The size of the file at `path`, or kInvalidFilePosition when it cannot

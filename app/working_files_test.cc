@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
-#include "textio/channels.h"
 
 namespace hwsdup {
 namespace {
@@ -50,8 +51,9 @@ TEST(ClaimWorkingFile, ALockFileGoneJustAfterTheFailedCreateIsTriedAgain) {
     sys().createFile = createAsOthersLeaveIt;
     sys().sleep = [](std::uint32_t) { ++waits; };
     Failure failure;
-    EXPECT_EQ(c.claim, claimWorkingFile(folder.file("copy.bat"), 2, &failure));
-    closeChannel(2);
+    std::unique_ptr<FileWriter> writer;
+    EXPECT_EQ(c.claim, claimWorkingFile(folder.file("copy.bat"), &writer, &failure));
+    EXPECT_EQ(c.claim == WorkingFileClaim::Claimed, writer != nullptr);
     EXPECT_EQ(c.waits, waits);
   }
 }

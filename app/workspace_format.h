@@ -8,10 +8,22 @@
 #define HWSDUP_APP_WORKSPACE_FORMAT_H
 
 #include <string_view>
+#include <vector>
 
-#include "app/run_state.h"
+#include "text/byte_string.h"
 
 namespace hwsdup {
+
+// One project line's values.
+struct ProjectEntry {
+  ByteString name;
+  ByteString folder;
+  ByteString projectFile;
+};
+
+// The projects as listed: row 0 is never filled, so a project's number is
+// its row.
+using ProjectTable = std::vector<ProjectEntry>;
 
 // The lines that open and close the project section.
 inline const ByteString kProjectsMarker = "[PROJECTS]";

@@ -10,19 +10,17 @@
 #ifndef HWSDUP_APP_WORKSPACE_UPDATE_H
 #define HWSDUP_APP_WORKSPACE_UPDATE_H
 
+#include "app/duplication_plan.h"
 #include "app/phase_failure.h"
 
 namespace hwsdup {
 
-// Run state: reads workspacePath, newName, newFolder, newProjectFile and
-// projectSectionNumber (which section gets the line), and the working
-// files' paths tempCopyPath, backupPath and backupDraftPath; reads the
-// workspace into lineText a line at a time.
-//
-// True when the workspace lists the new project. On failure the workspace
-// keeps its old bytes, "tmp.txt" and the backup draft are gone, and
-// `failure` names the path that failed and why.
-bool updateWorkspaceFile(Failure* failure);
+// Puts the plan's new project line into its workspace, in front of the
+// line that closes the plan's project section. True when the workspace
+// lists the new project. On failure the workspace keeps its old bytes,
+// "tmp.txt" and the backup draft are gone, and `failure` names the path
+// that failed and why.
+bool updateWorkspaceFile(const DuplicationPlan& plan, Failure* failure);
 
 }  // namespace hwsdup
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/project_list.h"
-#include "app/run_state.h"
 #include "platform/platform.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/test_support.h"
@@ -19,20 +18,29 @@ using testing_support::SystemCallsGuard;
 class WorkspaceUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetRunState();
-    run.workspacePath = folder.file("ws01.hws");
-    run.workspaceFolder = folder.path();
-    run.newName = "drive";
-    run.newFolder = folder.file("drive");
-    run.newProjectFile = folder.file("drive") + "\\motor.hwp";
-    run.projectSectionNumber = 1;
-    run.projectSectionClosed = true;
-    run.tempCopyPath = folder.file("tmp.txt");
-    run.backupPath = folder.file("ws01.hws.bak");
-    run.backupDraftPath = folder.file("ws01.hws.bak.new");
+    plan.workspacePath = folder.file("ws01.hws");
+    plan.workspaceFolder = folder.path();
+    plan.newName = "drive";
+    plan.newFolder = folder.file("drive");
+    plan.newProjectFile = folder.file("drive") + "\\motor.hwp";
+    plan.projectSection = 1;
+    plan.working.tempCopy = folder.file("tmp.txt");
+    plan.working.backup = folder.file("ws01.hws.bak");
+    plan.working.backupDraft = folder.file("ws01.hws.bak.new");
   }
+  // The workspace's list as the user sees it; sets the plan's section.
+  std::string listed() {
+    WorkspaceListing listing;
+    Failure unused;
+    EXPECT_TRUE(readWorkspaceProjects(plan.workspacePath, &listing, &unused));
+    plan.projectSection = listing.section;
+    projectCount = static_cast<int>(listing.projects.size()) - 1;
+    return listing.shown;
+  }
+  int projectCount = 0;
+  DuplicationPlan plan;
   std::string line() {
-    return "\"drive\" \"" + run.newFolder + "\" \"" + run.newProjectFile + "\" 0 \r\n";
+    return "\"drive\" \"" + plan.newFolder + "\" \"" + plan.newProjectFile + "\" 0 \r\n";
   }
   SystemCallsGuard guard;
   // The update's waits for a lock file are recorded, not slept.
@@ -77,10 +85,10 @@ TEST_F(WorkspaceUpdateTest, TheNewLineGoesInFrontOfTheLineThatClosedTheSection) 
        "[PROJECTS]\r\n@[INFORMATION]\r\n"},
   };
   for (const UpdateCase& c : cases) {
-    run.projectSectionNumber = c.section;
+    plan.projectSection = c.section;
     folder.write("ws01.hws", c.before);
     folder.write("ws01.hws.bak", "an older backup");
-    ASSERT_TRUE(updateWorkspaceFile(&failure)) << c.name << " " << failure.path;
+    ASSERT_TRUE(updateWorkspaceFile(plan, &failure)) << c.name << " " << failure.path;
     EXPECT_BYTES(withLine(c.after, line()), folder.read("ws01.hws")) << c.name;
     EXPECT_BYTES(c.before, folder.read("ws01.hws.bak")) << c.name;
     EXPECT_FALSE(folder.exists("tmp.txt")) << c.name;
@@ -103,16 +111,10 @@ TEST_F(WorkspaceUpdateTest, TheListingThenShowsTheNewProjectLastInItsSection) {
   for (const std::string& workspace : workspaces) {
     SCOPED_TRACE(testing_support::hexBytes(workspace));
     folder.write("ws01.hws", workspace);
-    run.projectSectionNumber = 0;
-    ASSERT_TRUE(listWorkspaceProjects());
-    const std::string listed = console.output();
-    const int count = run.projectCount;
-    ASSERT_TRUE(updateWorkspaceFile(&failure)) << failure.path;
-    console.clearOutput();
-    run.projectSectionNumber = 0;
-    ASSERT_TRUE(listWorkspaceProjects());
-    EXPECT_BYTES(listed + std::to_string(count + 1) + " : drive\r\n", console.output());
-    console.clearOutput();
+    const std::string before = listed();
+    const int count = projectCount;
+    ASSERT_TRUE(updateWorkspaceFile(plan, &failure)) << failure.path;
+    EXPECT_BYTES(before + std::to_string(count + 1) + " : drive\r\n", listed());
     ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file("ws01.hws.bak").c_str()));
   }
 }
@@ -120,8 +122,8 @@ TEST_F(WorkspaceUpdateTest, TheListingThenShowsTheNewProjectLastInItsSection) {
 TEST_F(WorkspaceUpdateTest, WithoutTheSectionEndNothingChanges) {
   const std::string before = "[PROJECTS]\r\n\"motor\" \"a\" \"b\" 0 \r\n";
   folder.write("ws01.hws", before);
-  EXPECT_FALSE(updateWorkspaceFile(&failure));
-  EXPECT_EQ(run.workspacePath, failure.path);
+  EXPECT_FALSE(updateWorkspaceFile(plan, &failure));
+  EXPECT_EQ(plan.workspacePath, failure.path);
   EXPECT_BYTES(before, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
@@ -134,16 +136,16 @@ TEST_F(WorkspaceUpdateTest, WorkingFilesThatAreThereAreNamedAndKept) {
   const std::string before = "[PROJECTS]\r\n[INFORMATION]\r\n";
   folder.write("ws01.hws", before);
   folder.write("tmp.txt", "the user's own notes");
-  EXPECT_FALSE(updateWorkspaceFile(&failure));
-  EXPECT_EQ(run.tempCopyPath, failure.path);
+  EXPECT_FALSE(updateWorkspaceFile(plan, &failure));
+  EXPECT_EQ(plan.working.tempCopy, failure.path);
   EXPECT_BYTES(kReasonInTheWay, failure.reason);
   EXPECT_BYTES("the user's own notes", folder.read("tmp.txt"));
   EXPECT_EQ(std::vector<std::uint32_t>(50, 100), console.sleeps());
 
   folder.write("ws01.hws.bak.new", "left by an interrupted run");
   ASSERT_TRUE(nativeSystemCalls().deleteFile(folder.file("tmp.txt").c_str()));
-  EXPECT_FALSE(updateWorkspaceFile(&failure));
-  EXPECT_EQ(run.backupDraftPath, failure.path);
+  EXPECT_FALSE(updateWorkspaceFile(plan, &failure));
+  EXPECT_EQ(plan.working.backupDraft, failure.path);
   EXPECT_BYTES(kReasonInTheWay, failure.reason);
   EXPECT_BYTES("left by an interrupted run", folder.read("ws01.hws.bak.new"));
   EXPECT_BYTES(before, folder.read("ws01.hws"));
@@ -158,57 +160,57 @@ TEST_F(WorkspaceUpdateTest, AFailingCallLeavesTheOldWorkspaceAndNamesThePath) {
   struct Fault {
     const char* name;
     void (*apply)(SystemCalls&);
-    ByteString RunState::*path;
+    const ByteString* path;
   } faults[] = {
       {"backup copy", [](SystemCalls& c) { c.copyFile = [](const char*, const char*, bool) { return false; }; },
-       &RunState::backupDraftPath},
+       &plan.working.backupDraft},
       // A copy that reports success but came out short.
       {"short backup", [](SystemCalls& c) {
          c.copyFile = [](const char*, const char* to, bool) {
            testing_support::writeFileBytes(to, "[PROJ");
            return true;
          };
-       }, &RunState::backupDraftPath},
+       }, &plan.working.backupDraft},
       {"backup flush", [](SystemCalls& c) {
          c.flushFiles = [](const std::vector<std::string>&, std::size_t* failedAt) {
            *failedAt = 0;
            return false;
          };
-       }, &RunState::backupDraftPath},
+       }, &plan.working.backupDraft},
       {"move", [](SystemCalls& c) {
          c.moveFileReplace = [](const char*, const char*, std::uint32_t) { return false; };
-       }, &RunState::backupPath},
+       }, &plan.working.backup},
       {"flush", [](SystemCalls& c) { c.flushFile = [](SysHandle) { return false; }; },
-       &RunState::tempCopyPath},
+       &plan.working.tempCopy},
       {"write", [](SystemCalls& c) {
          c.writeFile = [](SysHandle, const void*, std::uint32_t, std::uint32_t* done) {
            *done = 0;
            return false;
          };
-       }, &RunState::tempCopyPath},
+       }, &plan.working.tempCopy},
       {"short write", [](SystemCalls& c) {
          c.writeFile = [](SysHandle h, const void* data, std::uint32_t count, std::uint32_t* done) {
            return nativeSystemCalls().writeFile(h, data, count / 2, done);
          };
-       }, &RunState::tempCopyPath},
+       }, &plan.working.tempCopy},
       {"read", [](SystemCalls& c) {
          c.readFile = [](SysHandle, void*, std::uint32_t, std::uint32_t* done) {
            *done = 0;
            return false;
          };
-       }, &RunState::workspacePath},
+       }, &plan.workspacePath},
       {"open", [](SystemCalls& c) {
          c.createFile = [](const char*, std::uint32_t, std::uint32_t) { return kInvalidHandle; };
-       }, &RunState::tempCopyPath},
+       }, &plan.working.tempCopy},
   };
   for (const Fault& fault : faults) {
     folder.write("ws01.hws", before);
     folder.write("ws01.hws.bak", "an older backup");
     const SystemCalls saved = sys();
     fault.apply(sys());
-    EXPECT_FALSE(updateWorkspaceFile(&failure)) << fault.name;
+    EXPECT_FALSE(updateWorkspaceFile(plan, &failure)) << fault.name;
     sys() = saved;
-    EXPECT_EQ(run.*fault.path, failure.path) << fault.name;
+    EXPECT_EQ(*fault.path, failure.path) << fault.name;
     EXPECT_BYTES(before, folder.read("ws01.hws")) << fault.name;
     const std::string backup = folder.read("ws01.hws.bak");
     EXPECT_TRUE(backup == "an older backup" || backup == before) << fault.name;
@@ -228,7 +230,7 @@ TEST_F(WorkspaceUpdateTest, AFailedReadNeverDropsTheLastLine) {
     long reads = 0;
     {
       const auto fault = testing_support::injectFault(testing_support::FaultPlan{failAt, "readFile"});
-      updated = updateWorkspaceFile(&failure);
+      updated = updateWorkspaceFile(plan, &failure);
       const auto& calls = testing_support::countedCallsByName();
       reads = calls.count("readFile") ? calls.at("readFile") : 0;
     }
@@ -242,12 +244,12 @@ TEST_F(WorkspaceUpdateTest, AFailedReadNeverDropsTheLastLine) {
 TEST_F(WorkspaceUpdateTest, AHeldWorkspaceIsNamedWithTheSystemsReason) {
   const std::string before = "[PROJECTS]\r\n[INFORMATION]\r\n";
   folder.write("ws01.hws", before);
-  SysHandle held = sys().createFile(run.workspacePath.c_str(), kGenericRead | kGenericWrite,
+  SysHandle held = sys().createFile(plan.workspacePath.c_str(), kGenericRead | kGenericWrite,
                                     kOpenExisting);
   ASSERT_NE(kInvalidHandle, held);
-  EXPECT_FALSE(updateWorkspaceFile(&failure));
+  EXPECT_FALSE(updateWorkspaceFile(plan, &failure));
   sys().closeHandle(held);
-  EXPECT_EQ(run.workspacePath, failure.path);
+  EXPECT_EQ(plan.workspacePath, failure.path);
   EXPECT_BYTES(sys().systemErrorText(testing_support::kSharingViolation), failure.reason);
   EXPECT_BYTES(before, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("ws01.hws.bak.new"));
@@ -266,7 +268,7 @@ TEST_F(WorkspaceUpdateTest, EachReplacementIsWrittenThrough) {
   folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
   moveFlags.clear();
   sys().moveFileReplace = recordMoveFlags;
-  ASSERT_TRUE(updateWorkspaceFile(&failure)) << failure.path;
+  ASSERT_TRUE(updateWorkspaceFile(plan, &failure)) << failure.path;
   const std::uint32_t durably = kMoveReplaceExisting | kMoveWriteThrough;
   EXPECT_EQ(std::vector<std::uint32_t>({durably, durably}), moveFlags);
 }
@@ -283,9 +285,9 @@ bool moveThatCannotFlushTheWorkspace(const char* from, const char* to, std::uint
 
 TEST_F(WorkspaceUpdateTest, AReplacementThatTookPlaceStands) {
   folder.write("ws01.hws", "[PROJECTS]\r\n[INFORMATION]\r\n");
-  workspaceMoveTarget = run.workspacePath;
+  workspaceMoveTarget = plan.workspacePath;
   sys().moveFileReplace = moveThatCannotFlushTheWorkspace;
-  EXPECT_TRUE(updateWorkspaceFile(&failure)) << failure.path;
+  EXPECT_TRUE(updateWorkspaceFile(plan, &failure)) << failure.path;
   EXPECT_BYTES("[PROJECTS]\r\n" + line() + "[INFORMATION]\r\n", folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
   EXPECT_EQ(std::vector<std::uint32_t>(), console.sleeps());
@@ -293,7 +295,7 @@ TEST_F(WorkspaceUpdateTest, AReplacementThatTookPlaceStands) {
 
 TEST_F(WorkspaceUpdateTest, AWorkspaceThatIsAFolderIsNotUpdated) {
   folder.makeFolder("ws01.hws");
-  EXPECT_FALSE(updateWorkspaceFile(&failure));
+  EXPECT_FALSE(updateWorkspaceFile(plan, &failure));
   EXPECT_FALSE(folder.exists("tmp.txt"));
 }
 

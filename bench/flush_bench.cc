@@ -72,7 +72,7 @@ void settle(const std::vector<std::string>& paths, const std::string& marker) {
 
 bool oneAfterAnother(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    SysHandle file = sys().createFile(path.c_str(), kGenericRead | kGenericWrite, kOpenAlways);
+    SysHandle file = sys().createFile(path.c_str(), kGenericWrite, kOpenExisting);
     bool flushed = file != kInvalidHandle && sys().flushFile(file);
     if (!sys().closeHandle(file) || !flushed) return false;
   }

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/project_file_rewrite.h"
-#include "app/run_state.h"
+#include "app/workspace_format.h"
 #include "platform/platform.h"
 
 namespace hwsdup {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/project_file_rewrite.h"
-#include "app/run_state.h"
+#include "app/workspace_format.h"
 #include "fuzz/memory_file.h"
 #include "platform/platform.h"
 #include "textio/line_fields.h"

@@ -268,7 +268,6 @@ SysHandle createFile(const char* rawPath, std::uint32_t access,
       flags |= O_CREAT | O_EXCL;
       break;
     case kCreateAlways:
-    case kOpenAlways:
       flags |= O_CREAT;
       break;
     case kOpenExisting:
@@ -642,11 +641,6 @@ void exitProcess(std::uint32_t code) {
   std::exit(static_cast<int>(code));
 }
 
-void charUpper(char* text) {
-  for (char* p = text; *p; ++p)
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-}
-
 // The letters of code page 932 that have an upper-case form there:
 // ASCII, and the double-byte full-width Latin, Greek and Cyrillic ones.
 void foldCase(char* text, std::size_t length) {
@@ -669,10 +663,6 @@ void foldCase(char* text, std::size_t length) {
     }
     if (upper != 0) text[i] = static_cast<char>(upper & 0xFF);
   }
-}
-
-int formatInteger(char* out, std::int32_t value) {
-  return std::snprintf(out, 16, "%03d", static_cast<int>(value));
 }
 
 bool isLeadByte(unsigned char byte) { return isCp932LeadByte(byte); }

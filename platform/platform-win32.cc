@@ -531,8 +531,6 @@ void sleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
 void exitProcess(std::uint32_t code) { ExitProcess(code); }
 
-void charUpper(char* text) { CharUpperA(text); }
-
 void foldCase(char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     const BYTE lead = static_cast<BYTE>(text[i]);
@@ -555,10 +553,6 @@ void foldCase(char* text, std::size_t length) {
     }
     ++i;
   }
-}
-
-int formatInteger(char* out, std::int32_t value) {
-  return wsprintfA(out, "%03d", static_cast<int>(value));
 }
 
 bool isLeadByte(unsigned char byte) { return IsDBCSLeadByteEx(kTextCodePage, byte) != FALSE; }

@@ -39,7 +39,6 @@ constexpr std::uint32_t kGenericWrite = 0x40000000u;
 constexpr std::uint32_t kCreateNew = 1;  // fails when the file exists
 constexpr std::uint32_t kCreateAlways = 2;
 constexpr std::uint32_t kOpenExisting = 3;
-constexpr std::uint32_t kOpenAlways = 4;
 constexpr std::uint32_t kInvalidFilePosition = 0xFFFFFFFFu;
 // The flags of MoveFileExA that moveFileReplace takes, under their Win32
 // values.
@@ -65,7 +64,7 @@ struct FolderEntry {
 // X(kind, result, name, parameters, arguments, failure result)
 //
 // kind is Fallible for calls that can fail, Infallible for those that have
-// no failure to give (sleeping, ending the process, the locale helpers);
+// no failure to give (sleeping, ending the process, the code page helpers);
 // the failure result is what a failed call returns.
 //
 // The notes on each call:
@@ -136,16 +135,12 @@ struct FolderEntry {
 //   process, or kInvalidHandle when none can be given.
 // - waitForProcess waits for a process from shellOpen to end, gives its
 //   exit status and releases its handle. An invalid handle is a failure.
-// - charUpper is CharUpperA on a zero-terminated text, in place.
 // - foldCase upper-cases `length` bytes of code page 932 text in place, a
 //   character at a time, as the system folds names when it compares them
 //   (CharUpperBuffW). A character whose upper-case form is no code page 932
 //   character of the same byte length stays as it is, so the folded text
 //   keeps its length and its character boundaries: two texts are the same
 //   name when their folded bytes are equal.
-// - formatInteger writes `value` in decimal, at least three digits after
-//   its sign (wsprintfA with "%03d": 7 is "007", -7 is "-07"), and gives
-//   the count of bytes written.
 // - isLeadByte: whether a byte starts a double-byte character in code page
 //   932. The tool reads these two through platform/code_page.h.
 #define HWSDUP_SYSTEM_CALLS(X)                                                 \
@@ -224,11 +219,8 @@ struct FolderEntry {
   X(Infallible, void, sleep, (std::uint32_t milliseconds), (milliseconds),     \
     void())                                                                    \
   X(Infallible, void, exitProcess, (std::uint32_t code), (code), void())       \
-  X(Infallible, void, charUpper, (char* text), (text), void())                 \
   X(Infallible, void, foldCase, (char* text, std::size_t length),              \
     (text, length), void())                                                    \
-  X(Infallible, int, formatInteger, (char* out, std::int32_t value),            \
-    (out, value), 0)                                                           \
   X(Infallible, bool, isLeadByte, (unsigned char byte), (byte), false)
 
 struct SystemCalls {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include <string>
 
 namespace hwsdup {
 namespace {
@@ -14,11 +14,15 @@ constexpr int kDigits = 15;
 constexpr double kScaleUpBelow = 0.999999999999999;
 constexpr double kScaleDownFrom = 9.99999999999999;
 
+// The exponent zero-padded to three characters, its sign counted: 7 is
+// "007", -7 is "-07". The plus sign of a positive one is the caller's.
 ByteString exponentText(std::int32_t exponent) {
-  char buffer[16];
-  int length = sys().formatInteger(buffer, exponent);
-  if (length < 0) length = 0;
-  return ByteString(buffer, static_cast<std::size_t>(length));
+  const bool negative = exponent < 0;
+  ByteString digits = std::to_string(negative ? -static_cast<std::int64_t>(exponent)
+                                              : static_cast<std::int64_t>(exponent));
+  const std::size_t width = negative ? 2 : 3;
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return negative ? "-" + digits : digits;
 }
 
 struct DecimalDigits {
@@ -79,7 +83,6 @@ ByteString numberToText(double value) {
     text += '.';
     text.append(d.digits + 1, kDigits - 1);
     text += 'e';
-    // wsprintfA has no "+" flag, so the plus sign is added here.
     if (d.point > kDigits) text += '+';
     text += exponentText(d.point - 1);
     return text;
@@ -97,6 +100,73 @@ ByteString numberToText(double value) {
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
+}
+
+namespace {
+
+bool isDigitOf(unsigned char c, int base) {
+  if (c >= '0' && c <= '7') return true;
+  if (base == 8) return false;
+  return (c >= '8' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+int digitValue(unsigned char c) {
+  return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+double radixNumber(const char* fromAmpersand) {
+  ByteString copy = fromAmpersand;
+  for (char& c : copy)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  int base = copy.size() > 1 && copy[1] == 'H'   ? 16
+             : copy.size() > 1 && copy[1] == 'O' ? 8
+                                                 : 0;
+  if (base == 0) return 0;
+  std::size_t first = 2, end = 2;
+  while (end < copy.size() && isDigitOf(static_cast<unsigned char>(copy[end]), base))
+    ++end;
+  // Built from the last digit back, with a place value that wraps.
+  double result = 0.0;
+  std::uint64_t place = 1;
+  for (std::size_t i = end; i > first; --i) {
+    std::uint64_t term =
+        static_cast<std::uint64_t>(digitValue(static_cast<unsigned char>(copy[i - 1]))) *
+        place;
+    result += static_cast<double>(static_cast<std::int64_t>(term));
+    place *= static_cast<std::uint64_t>(base);
+  }
+  return result;
+}
+
+}  // namespace
+
+double textToNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '&') return radixNumber(p);
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  } else if (*p == '+') {
+    ++p;
+  }
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  double value = 0.0, place = 1.0;
+  for (const char* d = p; d > digits; --d) {
+    value = (d[-1] - '0') * place + value;
+    place *= 10;
+  }
+  if (*p == '.') {
+    double divisor = 10.0;
+    for (++p; *p >= '0' && *p <= '9'; ++p) {
+      value = (*p - '0') / divisor + value;
+      divisor *= 10;
+    }
+  }
+  if (negative) value *= -1;
+  return value;
 }
 
 }  // namespace hwsdup

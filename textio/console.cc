@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "textio/input_targets.h"
 #include "text/messages.h"
 
 namespace hwsdup {
@@ -55,12 +54,12 @@ ByteString answerText(ByteString line) {
   return line;
 }
 
-// The comma that ends the item starting at `from`, or npos when the item
-// runs to the end of the answer. An item that starts with a double quote
-// (blanks before it aside) holds its commas up to the closing double
-// quote, as a pasted path may. Neither byte is ever the second byte of a
-// double-byte character.
-std::size_t itemEnd(const ByteString& answer, std::size_t from) {
+// The first comma of the answer that is not inside the double quotes it
+// starts with (blanks before them aside), as a pasted path may hold one:
+// npos for "\"C:\\a,b\\ws01.hws\"". Neither byte is ever the second byte of
+// a double-byte character.
+std::size_t firstCommaOutsideQuotes(const ByteString& answer) {
+  std::size_t from = 0;
   std::size_t first = answer.find_first_not_of(" \t", from);
   if (first != ByteString::npos && answer[first] == '"') {
     std::size_t closing = answer.find('"', first + 1);
@@ -84,33 +83,16 @@ void printText(const ByteString& text) {
                      static_cast<std::uint32_t>(text.size()), &done);
 }
 
-void printLine(const ByteString& text) { printText(concatText(text, "\r\n")); }
+void printLine(const ByteString& text) { printText(text + "\r\n"); }
 
-PromptResult promptInput(const ByteString& prompt) {
-  const int targets = inputTargetCount();
+bool readAnswer(const ByteString& prompt, ByteString* answer) {
   for (;;) {
     printText(prompt);
     ByteString line;
-    if (!nextLine(&line)) return PromptResult::InputEnded;
-    ByteString answer = answerText(line);
-    std::size_t position = 0;
-    for (int target = 0;; ++target) {
-      std::size_t comma = itemEnd(answer, position);
-      std::size_t end = comma == ByteString::npos ? answer.size() : comma;
-      storeField(std::string_view(answer).substr(position, end - position),
-                 inputTargetList[static_cast<std::size_t>(target)]);
-      bool moreTargets = target + 1 < targets;
-      if (comma != ByteString::npos && !moreTargets) {
-        printText(concatText(kTooManyItems, charText(10)));
-        break;
-      }
-      if (comma == ByteString::npos) {
-        if (!moreTargets) return PromptResult::Answered;
-        printText(concatText(kTooFewItems, charText(10)));
-        break;
-      }
-      position = comma + 1;
-    }
+    if (!nextLine(&line)) return false;
+    *answer = answerText(line);
+    if (firstCommaOutsideQuotes(*answer) == ByteString::npos) return true;
+    printText(kTooManyItems + "\n");
   }
 }
 

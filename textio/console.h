@@ -18,16 +18,12 @@ void printText(const ByteString& text);
 // Writes the text joined with CR LF, in one write.
 void printLine(const ByteString& text);
 
-enum class PromptResult { Answered, InputEnded };
-
-// Prints the prompt and reads one line into the targets of inputTargetList,
-// one comma-separated item each; an item that starts with a double quote
-// keeps the commas before its closing double quote. A wrong number of
-// items is reported and the prompt shown again. Every byte of the line but
-// its line end reaches the targets, a zero byte too. Ends with InputEnded when standard input has no
-// more lines. An answer typed on a console arrives as code page 932,
-// whatever the console's code page.
-PromptResult promptInput(const ByteString& prompt);
+// Prints the prompt and reads one typed line into *answer, every byte of
+// it but its line end (a zero byte too). An answer with a comma outside
+// double quotes is reported and asked again: "a,b" is, "\"C:\\a,b\\ws.hws\""
+// is not. False when standard input has no more lines. An answer typed on
+// a console arrives as code page 932, whatever the console's code page.
+bool readAnswer(const ByteString& prompt, ByteString* answer);
 
 }  // namespace hwsdup
 

@@ -6,7 +6,6 @@
 
 #include "tests/support/test_support.h"
 #include "text/messages.h"
-#include "textio/input_targets.h"
 
 namespace hwsdup {
 namespace {
@@ -16,8 +15,7 @@ class ConsoleTest : public ::testing::Test {
   // Answers one prompt from the input given, in the chunks given.
   void answerOnce(std::vector<std::string> input, ByteString& target) {
     console.setInput(std::move(input));
-    setSingleTarget(target);
-    ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+    ASSERT_TRUE(readAnswer(">?", &target));
   }
 
   testing_support::FakeConsole console;
@@ -50,8 +48,7 @@ TEST_F(ConsoleTest, OneAnswerPerLine) {
     console.clearOutput();
     initConsole();
     ByteString answer = "previous";
-    setSingleTarget(answer);
-    EXPECT_EQ(PromptResult::Answered, promptInput("Q>?"));
+    EXPECT_TRUE(readAnswer("Q>?", &answer));
     EXPECT_BYTES(c.stored, answer);
     EXPECT_BYTES("Q>?", console.output());
   }
@@ -60,12 +57,11 @@ TEST_F(ConsoleTest, OneAnswerPerLine) {
 TEST_F(ConsoleTest, SeveralAnswersInOneReadAreTakenOneLineEach) {
   console.setInput({"first\r\nsecond\nthird\r\n"});
   ByteString answer;
-  setSingleTarget(answer);
   for (const char* expected : {"first", "second", "third"}) {
-    ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+    ASSERT_TRUE(readAnswer(">?", &answer));
     EXPECT_EQ(expected, answer);
   }
-  EXPECT_EQ(PromptResult::InputEnded, promptInput(">?"));
+  EXPECT_FALSE(readAnswer(">?", &answer));
 }
 
 TEST_F(ConsoleTest, AnAnswerSplitOverReadsIsJoined) {
@@ -85,29 +81,15 @@ TEST_F(ConsoleTest, TooManyItemsIsReportedWithAnLfAndAskedAgain) {
   }
   console.setInput({input + "ok\r\n"});
   ByteString answer;
-  setSingleTarget(answer);
-  ASSERT_EQ(PromptResult::Answered, promptInput("Q>?"));
+  ASSERT_TRUE(readAnswer("Q>?", &answer));
   EXPECT_EQ("ok", answer);
   EXPECT_BYTES(expected, console.output());
-}
-
-TEST_F(ConsoleTest, TooFewItemsIsReportedWhenTwoTargetsAreSet) {
-  console.setInput({"1\r\n2,3\r\n"});
-  ByteString first, second = "42";
-  inputTargetList[0] = {&first};
-  inputTargetList[1] = {&second};
-  inputTargetList[2] = InputTarget();
-  ASSERT_EQ(PromptResult::Answered, promptInput("Q>?"));
-  EXPECT_EQ("2", first);
-  EXPECT_EQ("3", second);
-  EXPECT_BYTES("Q>?" + kTooFewItems + "\nQ>?", console.output());
 }
 
 TEST_F(ConsoleTest, EndOfInputEndsThePrompt) {
   console.setInput({"a,b\r\n"});
   ByteString answer;
-  setSingleTarget(answer);
-  EXPECT_EQ(PromptResult::InputEnded, promptInput("Q>?"));
+  EXPECT_FALSE(readAnswer("Q>?", &answer));
   EXPECT_BYTES("Q>?" + kTooManyItems + "\nQ>?", console.output());
 }
 
@@ -115,10 +97,9 @@ TEST_F(ConsoleTest, LongLinesAreCutAt1024Bytes) {
   std::string line(1500, 'x');
   console.setInput({line + "\r\n"});
   ByteString answer;
-  setSingleTarget(answer);
-  ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+  ASSERT_TRUE(readAnswer(">?", &answer));
   EXPECT_EQ(std::string(1024, 'x'), answer);
-  ASSERT_EQ(PromptResult::Answered, promptInput(">?"));
+  ASSERT_TRUE(readAnswer(">?", &answer));
   EXPECT_EQ(std::string(476, 'x'), answer);
 }
 

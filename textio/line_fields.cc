@@ -1,16 +1,9 @@
 #include "textio/line_fields.h"
 
-#include "textio/channels.h"
 #include "textio/field_scan.h"
 
 namespace hwsdup {
 namespace {
-
-bool onlyBlanks(const ByteString& text) {
-  for (char c : text)
-    if (!isBlank(static_cast<unsigned char>(c))) return false;
-  return true;
-}
 
 // Calls `visit` with the start and length of each field of the line, by
 // the rule of field_scan.h. A line holds no LF, so each CR in it is an
@@ -37,23 +30,6 @@ void visitFieldSpans(std::string_view line, Visit visit) {
 }
 
 }  // namespace
-
-bool readLine(std::int32_t channel, ByteString* line, bool* hadLineEnd) {
-  // Lines are read into a buffer kept from call to call and swapped with the
-  // caller's, so that a file's lines reuse two allocations.
-  static ByteString text;
-  text.clear();
-  ByteRead got = readChannelThrough(channel, '\n', &text);
-  if (got == ByteRead::Byte) {
-    text.pop_back();
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-  } else if (got == ByteRead::Failed || onlyBlanks(text)) {
-    return false;
-  }
-  if (hadLineEnd) *hadLineEnd = got == ByteRead::Byte;
-  line->swap(text);
-  return true;
-}
 
 std::vector<FieldSpan> lineFieldSpans(std::string_view line) {
   std::vector<FieldSpan> spans;

@@ -14,12 +14,6 @@
 
 namespace hwsdup {
 
-// Reads the next line from the channel: the bytes before the next LF,
-// without that LF and a CR just before it. A last line without a line end
-// that holds only blanks is no line. False when no line is left. *hadLineEnd, when given, tells
-// whether the line ended in an LF (the last line of a file may not).
-bool readLine(std::int32_t channel, ByteString* line, bool* hadLineEnd = nullptr);
-
 struct FieldSpan {
   std::size_t start;   // 0-based
   std::size_t length;

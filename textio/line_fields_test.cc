@@ -5,13 +5,10 @@
 #include <random>
 
 #include "tests/support/test_support.h"
-#include "textio/channels.h"
-#include "textio/input_targets.h"
 
 namespace hwsdup {
 namespace {
 
-using testing_support::ScratchFolder;
 
 // A literal's bytes, zero bytes included.
 template <std::size_t N>
@@ -78,44 +75,6 @@ TEST(FieldsAsRead, AnEmptyFieldBeforeALineEnd) {
       fields.push_back(c.line.substr(span.start, span.length));
     EXPECT_EQ(c.fields, fields) << testing_support::hexBytes(c.line) << " " << c.hadLineEnd;
   }
-}
-
-class ReadLineTest : public ::testing::Test {
- protected:
-  void TearDown() override { closeChannel(1); }
-  ScratchFolder folder;
-};
-
-TEST_F(ReadLineTest, LinesEndAtLfAndLoseTheirLineEnd) {
-  folder.write("f", literal("one\r\ntwo\n\r\nthree\r\r\n  four\rfour  \r\n\0x\nlast"));
-  ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
-  const std::string expected[] = {"one", "two", "", "three\r", "  four\rfour  ",
-                                  std::string("\0x", 2), "last"};
-  ByteString line;
-  for (const std::string& want : expected) {
-    ASSERT_TRUE(readLine(1, &line));
-    EXPECT_BYTES(want, line);
-  }
-  EXPECT_FALSE(readLine(1, &line));
-  EXPECT_EQ(-1, atEndOfChannel(1));
-}
-
-TEST_F(ReadLineTest, TrailingBlanksAfterTheLastLineAreNoLine) {
-  folder.write("f", "abc\r\n \t ");
-  ASSERT_TRUE(openChannel(folder.file("f"), kRead, 1));
-  ByteString line;
-  ASSERT_TRUE(readLine(1, &line));
-  EXPECT_EQ(0, atEndOfChannel(1));
-  EXPECT_FALSE(readLine(1, &line));
-  EXPECT_EQ("abc", line);
-  EXPECT_EQ(-1, atEndOfChannel(1));
-}
-
-TEST_F(ReadLineTest, AFailedChannelHasNoLines) {
-  openChannel(folder.file("missing"), kRead, 1);
-  ByteString line = "kept";
-  EXPECT_FALSE(readLine(1, &line));
-  EXPECT_EQ("kept", line);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "app/run_sequence.h"
-#include "app/run_state.h"
 #include "platform/platform.h"
 #include "tests/support/fault_injection.h"
 
@@ -24,6 +23,5 @@ int main(int argc, char** argv) {
   const auto fault =
       hwsdup::testing_support::injectFault(killAt, hwsdup::testing_support::FaultAction::Kill);
   if (killAt == 0) std::atexit(reportCalls);
-  hwsdup::resetRunState();
   hwsdup::runDialogue();
 }

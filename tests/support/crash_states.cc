@@ -112,13 +112,11 @@ void record(Operation op) {
 }
 
 SysHandle createFile(const char* path, std::uint32_t access, std::uint32_t disposition) {
-  bool existed = inner.pathKind(path) == PathKind::File;
   SysHandle handle = inner.createFile(path, access, disposition);
   if (handle == kInvalidHandle) return handle;
   std::string key = underRoot(path);
   openFiles[handle] = {key, 0};
-  if (disposition == kCreateAlways || disposition == kCreateNew ||
-      (disposition == kOpenAlways && !existed))
+  if (disposition == kCreateAlways || disposition == kCreateNew)
     record({Kind::Empty, key, "", 0, ""});
   return handle;
 }

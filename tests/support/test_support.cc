@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/run_sequence.h"
-#include "app/run_state.h"
 #include "platform/platform.h"
 #include "textio/console.h"
 
@@ -232,7 +231,6 @@ RunOutcome runDialogueFaulted(const std::string& input, const std::string& worki
     std::optional<FaultGuard> fault;
     if (plan) fault.emplace(injectFault(*plan));
     if (prepare) prepare();
-    resetRunState();
     try {
       runDialogue();
     } catch (const ExitCalled& exit) {

@@ -97,7 +97,7 @@ struct RunOutcome {
   std::vector<std::uint32_t> sleeps;
 };
 
-// Runs the whole dialogue from a clean run state, with `input` as standard
+// Runs the whole dialogue, with `input` as standard
 // input (delivered as a pipe delivers it), no real sleeping, and the exit
 // caught. The working directory is `workingFolder` when given.
 // `prepare`, when given, runs once the fake console is in place, to change
