@@ -13,15 +13,8 @@ namespace {
 
 using testing_support::FaultPlan;
 using testing_support::injectFault;
+using testing_support::numbered;
 using testing_support::ScratchFolder;
-
-// Bytes in a pattern that shows where each lies.
-std::string numbered(std::size_t size) {
-  std::string text;
-  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + ' ';
-  text.resize(size);
-  return text;
-}
 
 template <std::size_t N>
 std::string literal(const char (&bytes)[N]) {

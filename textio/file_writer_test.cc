@@ -13,14 +13,8 @@ namespace {
 
 using testing_support::FaultPlan;
 using testing_support::injectFault;
+using testing_support::numbered;
 using testing_support::ScratchFolder;
-
-std::string numbered(std::size_t size) {
-  std::string text;
-  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + ' ';
-  text.resize(size);
-  return text;
-}
 
 class FileWriterTest : public ::testing::Test {
  protected:

@@ -94,6 +94,13 @@ void ScratchFolder::makeFolder(const std::string& name) const {
   }
 }
 
+std::string numbered(std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + ' ';
+  text.resize(size);
+  return text;
+}
+
 std::string readFileBytes(const std::string& path) {
   const SystemCalls& calls = nativeSystemCalls();
   SysHandle file = calls.createFile(path.c_str(), kGenericRead, kOpenExisting);

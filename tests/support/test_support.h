@@ -46,6 +46,9 @@ class ScratchFolder {
   std::string path_;
 };
 
+// `size` bytes in a pattern that shows where each lies: "0 1 2 3 4 ...".
+std::string numbered(std::size_t size);
+
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 bool pathExists(const std::string& path);
