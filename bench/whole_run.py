@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Times a whole duplication with the real executable, phase by phase, and
-sets it against the same work done by hand.
+"""Times a whole duplication with the real executable, as a whole process
+and phase by phase, and sets it against the same work done by hand.
 
 A workspace is generated with a source project of FILES files and MEGABYTES
 in all. The tool is answered through a pipe; the time runs from the last
@@ -13,6 +13,13 @@ line, the folder in any letter case up to a path boundary) and the new
 project's line appended to the workspace file. Nothing by hand is put on
 the medium; the tool flushes what it copies and writes. The script says
 whether sed wrote the bytes the tool wrote.
+
+Whole processes: the tool started with its three answers on the command
+line, from start to exit, against one cmd script (xcopy and the line
+appended, with sed of the project file beside it) started the same way.
+Under Wine an empty exe's start is timed too, so that what the tool does
+itself (its start, checks, rewrite and update) is the whole run less the
+copy phase and less that start.
 
 Natively the largest memory of a run is taken too, in one more run answered
 from the command line: the max RSS that /usr/bin/time gives (its -v prints
@@ -33,7 +40,7 @@ Cases:
                    folder references (an option line of generated sources)
   reference-lines  the same references one a line
 
-usage: whole_run.py EXECUTABLE [--wine] [--case CASE] [--runs N]
+usage: whole_run.py EXECUTABLE [--wine] [--empty EMPTY_EXE] [--case CASE] [--runs N]
 """
 import argparse
 import os
@@ -193,6 +200,53 @@ def tool_run(exe, root, wine):
     return ends
 
 
+def tool_whole(exe, root, wine):
+    """Seconds from the tool's start to its exit, answered from its command
+    line (its output goes to a pipe: no closing pause)."""
+    reset(root)
+    command = ([WINE, exe] if wine else [exe]) + [tool_path(os.path.join(root, "ws.hws"), wine),
+                                                  "1", "drive"]
+    start = time.monotonic()
+    subprocess.run(command, cwd=root, env=wine_env(), check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+    return time.monotonic() - start
+
+
+def by_hand_whole(root, wine, new_line):
+    """The work by hand as one script started as the tool is: under Wine a
+    cmd script with xcopy and the line appended, natively a shell script
+    with cp; sed of the project file beside it."""
+    reset(root)
+    source, target = os.path.join(root, "motor"), os.path.join(root, "byhand")
+    sed = sed_command(tool_path(source, wine), tool_path(os.path.join(root, "drive"), wine),
+                      os.path.join(source, "motor.hwp"))
+    with open(os.path.join(root, "newline.txt"), "wb") as f:
+        f.write(new_line)
+    if wine:
+        script = (f'@xcopy "{tool_path(source, True)}" "{tool_path(target, True)}\\" >nul\r\n'
+                  f'@type newline.txt >> ws.hws\r\n').encode("cp932")
+        with open(os.path.join(root, "byhand.cmd"), "wb") as f:
+            f.write(script)
+        command = [WINE, "cmd", "/c", "byhand.cmd"]
+    else:
+        command = ["sh", "-c", f'mkdir "{target}" && cp "{source}"/* "{target}" && '
+                               'cat newline.txt >> ws.hws']
+    start = time.monotonic()
+    subprocess.run(command, cwd=root, env=wine_env(), check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+    with open(os.path.join(target, "motor.hwp"), "wb") as out:
+        subprocess.run(sed, stdout=out, check=True, env=dict(os.environ, LC_ALL="C"))
+    return time.monotonic() - start
+
+
+def empty_start(empty):
+    """Seconds to start and end an exe that does nothing, under Wine."""
+    start = time.monotonic()
+    subprocess.run([WINE, empty], env=wine_env(), check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+    return time.monotonic() - start
+
+
 def max_rss(exe, root):
     """The max RSS in bytes of a native run answered from its command line,
     as /usr/bin/time gives it: of the tool, or of the copy process it
@@ -276,6 +330,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("--wine", action="store_true")
+    parser.add_argument("--empty", help="an exe that does nothing, for the start's cost")
     parser.add_argument("--case", choices=sorted(CASES), default="typical")
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
@@ -298,10 +353,14 @@ def main():
                                 if line not in old)
         with open(os.path.join(root, "drive", "motor.hwp"), "rb") as f:
             rewritten = f.read()
-        runs, hand, window = [], [], []
+        runs, hand, window, whole, hand_whole, empty = [], [], [], [], [], []
         for _ in range(args.runs):
             hand.append(by_hand(root, args.wine, new_line))
             runs.append(tool_run(exe, root, args.wine))
+            hand_whole.append(by_hand_whole(root, args.wine, new_line))
+            whole.append(tool_whole(exe, root, args.wine))
+            if args.wine and args.empty:
+                empty.append(empty_start(os.path.abspath(args.empty)))
             if args.wine and args.case == "typical":
                 window.append(new_window(root))
         by_hand(root, args.wine, new_line)
@@ -328,6 +387,15 @@ def main():
         ratios = sorted(r[-1] / t for r, t in zip(runs, hand))
         print(f"  ratio to by hand: {statistics.median(ratios):.2f} (median of the runs' ratios, "
               f"least to most {ratios[0]:.2f} to {ratios[-1]:.2f})")
+        ratios = sorted(w / h for w, h in zip(whole, hand_whole))
+        print(f"  whole processes: the tool {ms(statistics.median(whole))}, by hand "
+              f"{ms(statistics.median(hand_whole))}; ratio {statistics.median(ratios):.2f} "
+              f"(least to most {ratios[0]:.2f} to {ratios[-1]:.2f})")
+        if empty:
+            start = statistics.median(empty)
+            own = statistics.median(whole) - phases[1] - start
+            print(f"  an empty exe's start {ms(start)}; the tool's own work beyond it (the whole "
+                  f"run less the copy phase and that start): {ms(own)}")
         if not args.wine:
             print(f"  max RSS (/usr/bin/time -v of the native exe): "
                   f"{max_rss(exe, root) / 1e6:.1f} MB")

@@ -22,6 +22,8 @@ cmake --build --preset release -j "$(nproc)" >/dev/null
 cmake --build --preset release --target hwsdup_flush_bench >/dev/null
 cmake --preset windows-exe >/dev/null
 cmake --build --preset windows-exe --target hwsdup hwsdup_flush_bench >/dev/null
+# What starting any program costs under Wine.
+x86_64-w64-mingw32-gcc -O2 -static -o build/windows-exe/empty.exe bench/empty_main.c
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/hwsdup-flush.XXXXXX")
 source scripts/wine-env.sh build/windows-exe
@@ -36,7 +38,8 @@ python3 bench/report.py build/release/hwsdup_bench 5
 echo
 echo "== whole run, under Wine"
 # The target's ratio is close to its limit: more runs for its medians.
-python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case typical --runs $((runs * 2))
+python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --empty build/windows-exe/empty.exe \
+  --case typical --runs $((runs * 2))
 for case in reference-line reference-lines; do
   python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case "$case" --runs "$runs"
 done

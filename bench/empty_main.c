@@ -1,0 +1,2 @@
+/* An exe that does nothing: what starting any program costs. */
+int main(void) { return 0; }
