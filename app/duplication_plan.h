@@ -11,6 +11,7 @@
 #include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/byte_string.h"
+#include "textio/file_reader.h"
 
 namespace hwsdup {
 
@@ -28,6 +29,17 @@ struct DuplicationPlan {
   // long, with its separator at the end ("C:\HEW\ws01\").
   ByteString workspacePath;
   ByteString workspaceFolder;
+  // The folder the workspace was made in, when that is not workspaceFolder
+  // (a copy of the tree opened at another place), as the workspace writes
+  // it without its trailing separator; empty otherwise (moved_workspace.h).
+  ByteString recordedFolder;
+  // The source row's folder as the workspace writes it, when it lies in
+  // recordedFolder and `source` reads it under workspaceFolder; empty
+  // otherwise.
+  ByteString sourceFolderAsRecorded;
+  // The line end the updated workspace is written with, as the listing
+  // chose it from the workspace's lines (line_end.h).
+  LineEnd workspaceLineEnd = LineEnd::CrLf;
   // The row of the project to copy.
   ProjectEntry source;
   ByteString newName;
@@ -40,7 +52,11 @@ struct DuplicationPlan {
   WorkingFiles working;
 };
 
-// The new project's line of the workspace, with its CR LF.
+// The new project's row: the new name, folder and project file, and the
+// source row's trailing value.
+ProjectEntry newProjectEntry(const DuplicationPlan& plan);
+
+// The new project's line of the workspace, with the workspace's line end.
 ByteString newProjectLine(const DuplicationPlan& plan);
 
 }  // namespace hwsdup

@@ -74,6 +74,14 @@ class HostileFilesTest : public ::testing::Test {
     EXPECT_FALSE(folder.exists("tmp.txt"));
   }
 
+  // The corpus `name` copied as drive gives its ".after" files.
+  void expectCopiedWithLineEnds(const std::string& name) {
+    put("ws.hws", corpus(name + "/ws.hws"));
+    put(sub("motor", "motor.hwp"), corpus(name + "/motor/motor.hwp"));
+    expectRegistered(run("1\r\ndrive\r\n"), corpus(name + "/ws.hws.after"));
+    EXPECT_BYTES(corpus(name + "/motor.hwp.after"), folder.read(sub("drive", "motor.hwp")));
+  }
+
   ScratchFolder work, folder;
   std::string before;
 };
@@ -108,11 +116,13 @@ TEST_F(HostileFilesTest, CrOnlyLineEndsListNothing) {
   expectUnchanged(run("1\r\n"), kExitDone, kRefuseNumber);
 }
 
-TEST_F(HostileFilesTest, LfOnlyLineEndsAreWrittenBackWithCrLf) {
-  put("ws.hws", corpus("lf_only/ws.hws"));
-  put(sub("motor", "motor.hwp"), corpus("lf_only/motor/motor.hwp"));
-  expectRegistered(run("1\r\ndrive\r\n"), corpus("lf_only/ws.hws.after"));
-  EXPECT_BYTES(corpus("lf_only/motor.hwp.after"), folder.read(sub("drive", "motor.hwp")));
+// A workspace and a project file whose lines all end in LF keep LF, the new
+// line included, as a git checkout may leave them.
+TEST_F(HostileFilesTest, LfOnlyLineEndsAreKept) { expectCopiedWithLineEnds("lf_only"); }
+
+// Mixed line ends, and a last line without one, are written with CR LF.
+TEST_F(HostileFilesTest, MixedLineEndsAreWrittenWithCrLf) {
+  expectCopiedWithLineEnds("mixed_ends");
 }
 
 TEST_F(HostileFilesTest, ShiftJisNamesWithBackslashSecondBytes) {

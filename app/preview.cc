@@ -91,8 +91,9 @@ bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure) {
   ProjectFilePreview projectFile;
   failure->phase = Phase::ProjectFile;
   if (!previewProjectFile(plan.source.projectFile,
-                          renamingOf(plan.source, plan.newName, plan.newFolder), &projectFile,
-                          failure))
+                          renamingOf(plan.source, plan.newName, plan.newFolder,
+                                     plan.sourceFolderAsRecorded),
+                          &projectFile, failure))
     return false;
   printLine(kPreviewReferences + numberText(projectFile.references) + kPreviewReferenceCount +
             numberText(projectFile.lines) + kPreviewLines);
@@ -105,7 +106,8 @@ bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure) {
   if (!lineOfSectionEnd(plan.workspacePath, plan.projectSection, &sectionEnd, failure))
     return false;
   printText(kPreviewWorkspaceLine);
-  printText(newProjectLine(plan));
+  // Shown with CR LF, whatever line end the workspace is written with.
+  printText(formatProjectLine(newProjectEntry(plan)));
   printLine(kPreviewPlace + numberText(sectionEnd) + kPreviewPlaceLine);
   if (!projectFile.inSubfolders.empty()) {
     printLine(kPreviewNotCopied);

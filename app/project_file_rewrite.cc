@@ -1,5 +1,6 @@
 #include "app/project_file_rewrite.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/working_files.h"
 #include "textio/file_reader.h"
 #include "textio/file_writer.h"
+#include "textio/line_end.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
@@ -57,8 +59,9 @@ bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolde
 }
 
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
-                           const ByteString& newFolder) {
-  return {quoted(source.name), quoted(newName), FolderPattern(source.folder), newFolder};
+                           const ByteString& newFolder, const ByteString& sourceFolderAsRecorded) {
+  return {quoted(source.name), quoted(newName), FolderPattern(source.folder), newFolder,
+          FolderPattern(sourceFolderAsRecorded)};
 }
 
 std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder) {
@@ -82,17 +85,32 @@ std::vector<std::size_t> folderReferencesIn(std::string_view field, const Folder
 
 std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                                     const ByteString& newFolder) {
-  const std::vector<std::size_t> found = folderReferencesIn(field, folder);
+  return replaceFolderEverywhere(field, folder, FolderPattern(""), newFolder);
+}
+
+std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
+                                    const FolderPattern& otherFolder,
+                                    const ByteString& newFolder) {
+  // Each reference as where it starts and how long it is, in field order.
+  std::vector<std::pair<std::size_t, std::size_t>> found;
+  for (const FolderPattern* pattern : {&folder, &otherFolder})
+    for (std::size_t at : folderReferencesIn(field, *pattern)) found.emplace_back(at, pattern->size());
   if (found.empty()) return 0;
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
   ByteString out;
   std::size_t copied = 0;  // the field's bytes before this are in `out`
-  for (std::size_t at : found) {
+  std::size_t replaced = 0;
+  for (const auto& [at, size] : found) {
+    if (at < copied) continue;  // inside the reference before
     out.append(field, copied, at - copied).append(newFolder);
-    copied = at + folder.size();
+    copied = at + size;
+    ++replaced;
   }
   out.append(field, copied, ByteString::npos);
   field.swap(out);
-  return found.size();
+  return replaced;
 }
 
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
@@ -102,19 +120,31 @@ std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& r
     field.replace(name, renaming.quotedOldName.size(), renaming.quotedNewName);
     replaced = 1;
   }
-  return replaced + replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
+  return replaced + replaceFolderEverywhere(field, renaming.oldFolder, renaming.recordedFolder,
+                                            renaming.newFolder);
 }
 
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
                         const ProjectRenaming& renaming, Failure* failure) {
   FileReader source(sourceFile);
   if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
+  // The line end comes from every line of the source, read once before the
+  // first line is written; the source stays held meanwhile.
+  LineEndTally lineEnds;
+  {
+    FileReader scan(sourceFile);
+    ByteString read;
+    LineEnd end = LineEnd::None;
+    while (scan.readLine(&read, &end)) lineEnds.note(end);
+    if (scan.failed()) return failWithSystemError(sourceFile, scan.error(), failure);
+  }
+  const char* const lineEnd = lineEndBytes(lineEnds.chosen());
   auto replace = [&renaming](ByteString& field) { replaceProjectReferences(field, renaming); };
   FileWriter written(newFile, FileWriter::Create::Always);
   ByteString line;
   while (written.isOpen() && source.readLine(&line)) {
     editLineFieldsInPlace(line, replace);
-    line += "\r\n";
+    line += lineEnd;
     if (!written.write(line)) break;
   }
   // A read that failed before the end would leave the new file short.

@@ -30,15 +30,20 @@ bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolde
                           ByteString* newProjectFile);
 
 // What a field of the project file has replaced: the quoted name as it
-// is written, the folder in any letter case.
+// is written, the folder in any letter case. A moved workspace's project
+// file names the source folder where it was made too
+// ("C:\WorkSpace\ws01\motor" for D:\git\ws01\motor, moved_workspace.h):
+// either becomes the new folder.
 struct ProjectRenaming {
   ByteString quotedOldName;
   ByteString quotedNewName;
   FolderPattern oldFolder;
   ByteString newFolder;
+  FolderPattern recordedFolder = FolderPattern("");  // empty: none
 };
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
-                           const ByteString& newFolder);
+                           const ByteString& newFolder,
+                           const ByteString& sourceFolderAsRecorded = ByteString());
 
 // Where the references to `folder` in the field start: each occurrence, in
 // any letter case and with either separator, that starts a character, is
@@ -54,13 +59,20 @@ std::vector<std::size_t> folderReferencesIn(std::string_view field, const Folder
 std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                                     const ByteString& newFolder);
 
-// One field with the quoted name replaced once and the folder everywhere.
-// Gives how many references it replaced.
+// The same for references to either folder, each searched for after the
+// one before; where both start at one place the longer is taken.
+std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
+                                    const FolderPattern& otherFolder,
+                                    const ByteString& newFolder);
+
+// One field with the quoted name replaced once and the folder (in either
+// form) everywhere. Gives how many references it replaced.
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
 
 // Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
 // applied to each of its fields (as line_fields cuts them), ended with
-// CR LF, and puts it on the medium. Only one line is held at a time. On
+// the line end the source's lines choose (line_end.h: LF when all of them
+// end in LF, else CR LF), and puts it on the medium. Only one line is held at a time. On
 // failure `failure` names the source when it could not be read to its end,
 // or the new file when it could not be written, and why.
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,

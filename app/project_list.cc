@@ -6,13 +6,34 @@
 #include "app/workspace_sections.h"
 #include "platform/platform.h"
 #include "text/number_format.h"
+#include "textio/line_end.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
+namespace {
+
+const ByteString kDetailsMarker = "[WORKSPACE_DETAILS]";
+
+// The second value of the details line, as recordedFolder takes it.
+void noteRecordedFolder(const ByteString& line, WorkspaceListing* listing) {
+  ByteString folder = withoutTrailingSeparator(parseProjectLine(line).folder);
+  if (endsInExtension(folder, ".hws")) folder = withoutTrailingSeparator(folderOf(folder));
+  listing->recordedFolder = folder;
+}
+
+}  // namespace
 
 bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Failure* failure) {
   *listing = WorkspaceListing();
-  auto take = [listing](const WorkspaceLine& line) {
+  LineEndTally lineEnds;
+  bool detailsSeen = false;
+  bool detailsNext = false;
+  auto take = [&](const WorkspaceLine& line) {
+    lineEnds.note(line.end);
+    if (detailsNext) noteRecordedFolder(line.text, listing);
+    detailsNext = !detailsSeen && line.kind == WorkspaceLineKind::Other &&
+                  isMarkerLine(line.text, kDetailsMarker);
+    detailsSeen = detailsSeen || detailsNext;
     switch (line.kind) {
       case WorkspaceLineKind::ProjectsMarker:
         listing->projects = ProjectTable(1);
@@ -39,7 +60,9 @@ bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Fa
     }
     return true;
   };
-  if (walkWorkspace(path, take, failure)) return true;
+  const bool read = walkWorkspace(path, take, failure);
+  listing->lineEnd = lineEnds.chosen();
+  if (read) return true;
   // Gone since it was found: there is nothing to list.
   return sys().pathKind(path.c_str()) == PathKind::Missing && listing->shown.empty();
 }

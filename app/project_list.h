@@ -7,6 +7,7 @@
 
 #include "app/phase_failure.h"
 #include "app/workspace_format.h"
+#include "textio/file_reader.h"
 
 namespace hwsdup {
 
@@ -24,6 +25,14 @@ struct WorkspaceListing {
   // The list as the user sees it: "1 : motor" and CR LF for each project
   // line read.
   ByteString shown;
+  // The folder the workspace was made in: the second value of the first
+  // line after "[WORKSPACE_DETAILS]" ("C:\WorkSpace\ws01" of "ws01"
+  // "C:\WorkSpace\ws01" "C:\WorkSpace\ws01\ws01.hws"), without its
+  // trailing separator; a value naming a ".hws" file gives that file's
+  // folder. Empty when there is no such line.
+  ByteString recordedFolder;
+  // The line end the workspace is written with (line_end.h).
+  LineEnd lineEnd = LineEnd::CrLf;
 };
 
 // Reads the project lines of the workspace at `path`; each field of a line

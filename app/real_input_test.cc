@@ -54,7 +54,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 FormatRow newRow(const RealisticWorkspace& ws, const std::string& name) {
   const std::string folder = ws.folder() + name;
   return {"\"" + name + "\"", "\"" + folder + "\"",
-          "\"" + folder + kSeparator + "motor.hwp\"", "0"};
+          "\"" + folder + kSeparator + "motor.hwp\"", "1"};
 }
 
 // The projects' own files are as they were laid out.

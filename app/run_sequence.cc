@@ -8,6 +8,7 @@
 #include "app/duplication_checks.h"
 #include "app/duplication_plan.h"
 #include "app/folder_copy.h"
+#include "app/moved_workspace.h"
 #include "app/new_project_check.h"
 #include "app/path_rules.h"
 #include "app/preview.h"
@@ -57,9 +58,12 @@ void printFailure(const Failure& failure) {
 }
 
 // The confirmation line: "motor" kCopyJoin "drive" kCopySuffix says what
-// is copied to what.
+// is copied to what; for a moved workspace the line after it says where it
+// was made and where it is used (movedWorkspaceLine).
 void printConfirmation(const DuplicationPlan& plan) {
   printLine(plan.source.name + kCopyJoin + plan.newName + kCopySuffix);
+  const ByteString moved = movedWorkspaceLine(plan);
+  if (!moved.empty()) printLine(moved);
 }
 
 // The end of a run that printed the usage or the version, with time to
@@ -214,6 +218,8 @@ void Dialogue::planDuplication(const WorkspaceListing& listing, DuplicationPlan*
   if (plan->newName.size() < kShortestNewName) refuse(kRefuseShortName, kShortPause);
   Failure failure;
   if (!deriveProjectFolders(plan, &failure)) failPhase(failure, kCopyFailed);
+  readSourceWhereItIs(listing.recordedFolder, plan);
+  plan->workspaceLineEnd = listing.lineEnd;
   switch (checkNewProject(*plan, listing.listedNames, &failure)) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);
@@ -250,7 +256,9 @@ void Dialogue::duplicate(DuplicationPlan& plan) {
 
   printLine(kHeaderProjectFile);
   if (!rewriteProjectFile(plan.source.projectFile, plan.newProjectFile,
-                          renamingOf(plan.source, plan.newName, plan.newFolder), &failure))
+                          renamingOf(plan.source, plan.newName, plan.newFolder,
+                                     plan.sourceFolderAsRecorded),
+                          &failure))
     failAndTakeBack(plan, failure, Phase::ProjectFile);
 
   printLine(kHeaderWorkspace);

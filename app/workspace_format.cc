@@ -23,13 +23,19 @@ ProjectEntry parseProjectLine(const ByteString& line) {
     }
     *value = line.substr(open + 1, close - open - 1);
     position = close + 1;
+    if (value != &entry.projectFile) continue;
+    const std::size_t start = line.find_first_not_of(" \t", position);
+    if (start == ByteString::npos) break;
+    const ByteString trailing = line.substr(start, line.find_first_of(" \t", start) - start);
+    if (trailing.find('"') == ByteString::npos) entry.trailingValue = trailing;
   }
   return entry;
 }
 
-ByteString formatProjectLine(const ProjectEntry& entry) {
-  return "\"" + entry.name + "\" \"" + entry.folder + "\" \"" +
-         entry.projectFile + "\" 0 \r\n";
+ByteString formatProjectLine(const ProjectEntry& entry, const ByteString& lineEnd) {
+  const ByteString& trailing = entry.trailingValue.empty() ? ByteString("0") : entry.trailingValue;
+  return "\"" + entry.name + "\" \"" + entry.folder + "\" \"" + entry.projectFile + "\" " +
+         trailing + " " + lineEnd;
 }
 
 }  // namespace hwsdup

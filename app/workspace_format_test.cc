@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
@@ -34,6 +36,24 @@ TEST(ParseProjectLine, TakesTheThreeQuotedValues) {
     EXPECT_EQ(c.folder, entry.folder) << c.line;
     EXPECT_EQ(c.projectFile, entry.projectFile) << c.line;
   }
+}
+
+// The unquoted value after the project file, which the new row repeats.
+TEST(ParseProjectLine, TakesTheValueAfterTheProjectFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"a\" \"b\" \"c\" 4", "4"},       {"\"a\" \"b\" \"c\" 1 ", "1"},
+      {"\"a\" \"b\" \"c\"\t0\tx", "0"},    {"\"a\" \"b\" \"c\" 12 \"x\"", "12"},
+      {"\"a\" \"b\" \"c\"", ""},          {"\"a\" \"b\" \"c\"   ", ""},
+      {"\"a\" \"b\" \"c\" \"d\" 1", ""},  {"\"a\" \"b\" 4", ""},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(value, parseProjectLine(text).trailingValue) << text;
+}
+
+// The row ends with its own value, or 0 when it has none, a blank and the
+// line end it is given.
+TEST(FormatProjectLine, EndsWithTheRowsValue) {
+  EXPECT_BYTES("\"d\" \"f\" \"f\\d.hwp\" 4 \r\n", formatProjectLine({"d", "f", "f\\d.hwp", "4"}));
+  EXPECT_BYTES("\"d\" \"f\" \"f\\d.hwp\" 0 \n", formatProjectLine({"d", "f", "f\\d.hwp", ""}, "\n"));
 }
 
 TEST(FormatProjectLine, HasTheProjectLineFormat) {

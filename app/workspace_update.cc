@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "text/messages.h"
 #include "textio/file_writer.h"
+#include "textio/line_end.h"
 
 namespace hwsdup {
 namespace {
@@ -58,13 +59,14 @@ bool refreshBackup(const DuplicationPlan& plan, Failure* failure) {
 // registered meanwhile stay.
 bool writeNewWorkspace(const DuplicationPlan& plan, FileWriter& temp, Failure* failure) {
   const ByteString projectLine = newProjectLine(plan);
+  const char* const lineEnd = lineEndBytes(plan.workspaceLineEnd);
   bool registered = false;
   auto copyLine = [&](const WorkspaceLine& line) {
     if (line.kind == WorkspaceLineKind::SectionEnd && line.section == plan.projectSection) {
       temp.write(projectLine);
       registered = true;
     }
-    return temp.write(line.text) && temp.write("\r\n");
+    return temp.write(line.text) && temp.write(lineEnd);
   };
   const bool readToEnd = walkWorkspace(plan.workspacePath, copyLine, failure);
   bool written = temp.flush();

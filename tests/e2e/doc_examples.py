@@ -130,7 +130,8 @@ def run_batch(lines):
 
 def project_line(name, source):
     folder = f"C:\\HEW\\ws01\\{name}"
-    return f'"{name}" "{folder}" "{folder}\\{source}.hwp" 0 '.encode("cp932") + CRLF
+    # The new row ends with the source row's value: 1 in the example.
+    return f'"{name}" "{folder}" "{folder}\\{source}.hwp" 1 '.encode("cp932") + CRLF
 
 
 def check_made(label, before, name, source, last=True):

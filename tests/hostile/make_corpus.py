@@ -54,14 +54,24 @@ write("no_information/motor/motor.hwp", b'"motor"\r\n')
 write("cr_only/ws.hws", b"[PROJECTS]\r" + line(b"motor") + b"\r[INFORMATION]\r")
 write("cr_only/motor/motor.hwp", b'"motor"\r')
 
-# LF-only line ends: read as lines, written back with CR LF.
+# LF-only line ends, as a git checkout may leave them: written back with
+# LF, the new line too.
 ws = b"[PROJECTS]\n" + line(b"motor") + b"\n[INFORMATION]\nlast\n"
 write("lf_only/ws.hws", ws)
 write("lf_only/ws.hws.after",
+      b"[PROJECTS]\n" + line(b"motor") + b"\n" + entry(b"motor", b"drive")[:-2] + b"\n" +
+      b"[INFORMATION]\nlast\n")
+write("lf_only/motor/motor.hwp", b'"motor"\n"@WS@\\motor\\a.c"\n')
+write("lf_only/motor.hwp.after", b'"drive"\n"@WS@\\drive\\a.c"\n')
+
+# Mixed line ends, and a last line without one: written back with CR LF.
+write("mixed_ends/ws.hws",
+      b"[PROJECTS]\n" + line(b"motor") + b"\r\n[INFORMATION]\nlast")
+write("mixed_ends/ws.hws.after",
       b"[PROJECTS]\r\n" + line(b"motor") + b"\r\n" + entry(b"motor", b"drive") +
       b"[INFORMATION]\r\nlast\r\n")
-write("lf_only/motor/motor.hwp", b'"motor"\n"@WS@\\motor\\a.c"\n')
-write("lf_only/motor.hwp.after", b'"drive"\r\n"@WS@\\drive\\a.c"\r\n')
+write("mixed_ends/motor/motor.hwp", b'"motor"\n"@WS@\\motor\\a.c"\r\n"b.c"\n')
+write("mixed_ends/motor.hwp.after", b'"drive"\r\n"@WS@\\drive\\a.c"\r\n"b.c"\r\n')
 
 # Shift-JIS names whose second bytes are backslashes: hyouji (0x95 0x5C ...)
 # copied as sofuto (0x83 0x5C ...). The project file is kept outside its

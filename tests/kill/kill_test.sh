@@ -65,7 +65,7 @@ for ((k = 1; k <= total; k++)); do
       || { echo "FAIL: kill at call $k: the next run did not register drive2 alone"; failed=$((failed + 1)); }
 import sys
 before, after, folder = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), sys.argv[3]
-line = ('"drive2" "%s" "%s/motor.hwp" 0 \r\n' % (folder, folder)).encode()
+line = ('"drive2" "%s" "%s/motor.hwp" 1 \r\n' % (folder, folder)).encode()
 at = before.find(b"[INFORMATION]")
 sys.exit(0 if after == before[:at] + line + before[at:] else 1)
 PY
