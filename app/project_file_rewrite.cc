@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -88,29 +89,51 @@ std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& fold
   return replaceFolderEverywhere(field, folder, FolderPattern(""), newFolder);
 }
 
-std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
-                                    const FolderPattern& otherFolder,
-                                    const ByteString& newFolder) {
-  // Each reference as where it starts and how long it is, in field order.
+namespace {
+
+// Where the references to either folder stand, in field order, as start
+// and length; where both start at one place the longer is taken, and one
+// inside the reference before is none.
+std::vector<std::pair<std::size_t, std::size_t>> folderReplacements(std::string_view field,
+                                                                    const FolderPattern& folder,
+                                                                    const FolderPattern& other) {
   std::vector<std::pair<std::size_t, std::size_t>> found;
-  for (const FolderPattern* pattern : {&folder, &otherFolder})
+  for (const FolderPattern* pattern : {&folder, &other})
     for (std::size_t at : folderReferencesIn(field, *pattern)) found.emplace_back(at, pattern->size());
-  if (found.empty()) return 0;
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second > b.second;
   });
-  ByteString out;
-  std::size_t copied = 0;  // the field's bytes before this are in `out`
-  std::size_t replaced = 0;
-  for (const auto& [at, size] : found) {
-    if (at < copied) continue;  // inside the reference before
-    out.append(field, copied, at - copied).append(newFolder);
+  std::vector<std::pair<std::size_t, std::size_t>> kept;
+  for (const auto& reference : found)
+    if (kept.empty() || reference.first >= kept.back().first + kept.back().second)
+      kept.push_back(reference);
+  return kept;
+}
+
+// Hands on the field with each of `references` replaced by `newFolder`.
+void emitReplaced(std::string_view field,
+                  const std::vector<std::pair<std::size_t, std::size_t>>& references,
+                  const ByteString& newFolder, const std::function<void(std::string_view)>& emit) {
+  std::size_t copied = 0;  // the field's bytes before this are handed on
+  for (const auto& [at, size] : references) {
+    if (at > copied) emit(field.substr(copied, at - copied));
+    emit(newFolder);
     copied = at + size;
-    ++replaced;
   }
-  out.append(field, copied, ByteString::npos);
+  if (copied < field.size()) emit(field.substr(copied));
+}
+
+}  // namespace
+
+std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
+                                    const FolderPattern& otherFolder,
+                                    const ByteString& newFolder) {
+  const auto references = folderReplacements(field, folder, otherFolder);
+  if (references.empty()) return 0;
+  ByteString out;
+  emitReplaced(field, references, newFolder, [&out](std::string_view piece) { out.append(piece); });
   field.swap(out);
-  return replaced;
+  return references.size();
 }
 
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
@@ -122,6 +145,21 @@ std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& r
   }
   return replaced + replaceFolderEverywhere(field, renaming.oldFolder, renaming.recordedFolder,
                                             renaming.newFolder);
+}
+
+std::size_t emitProjectReferencesReplaced(std::string_view field, const ProjectRenaming& renaming,
+                                          const std::function<void(std::string_view)>& emit) {
+  // A field that holds the name is edited as a whole, name first; the
+  // others, long option lines among them, are handed on piece by piece.
+  if (field.find(renaming.quotedOldName) != std::string_view::npos) {
+    ByteString edited(field);
+    const std::size_t replaced = replaceProjectReferences(edited, renaming);
+    emit(edited);
+    return replaced;
+  }
+  const auto references = folderReplacements(field, renaming.oldFolder, renaming.recordedFolder);
+  emitReplaced(field, references, renaming.newFolder, emit);
+  return references.size();
 }
 
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
@@ -139,13 +177,16 @@ bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
     if (scan.failed()) return failWithSystemError(sourceFile, scan.error(), failure);
   }
   const char* const lineEnd = lineEndBytes(lineEnds.chosen());
-  auto replace = [&renaming](ByteString& field) { replaceProjectReferences(field, renaming); };
   FileWriter written(newFile, FileWriter::Create::Always);
+  // Each line goes out piece by piece: a line of megabytes is held once.
+  auto write = [&written](std::string_view piece) { written.write(piece); };
+  auto replace = [&](std::string_view field) {
+    emitProjectReferencesReplaced(field, renaming, write);
+  };
   ByteString line;
   while (written.isOpen() && source.readLine(&line)) {
-    editLineFieldsInPlace(line, replace);
-    line += lineEnd;
-    if (!written.write(line)) break;
+    visitLineFields(line, write, replace);
+    if (!written.write(lineEnd)) break;
   }
   // A read that failed before the end would leave the new file short.
   if (source.failed()) failWithSystemError(sourceFile, source.error(), failure);

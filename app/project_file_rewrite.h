@@ -8,6 +8,7 @@
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,12 @@ std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& fold
 // One field with the quoted name replaced once and the folder (in either
 // form) everywhere. Gives how many references it replaced.
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
+
+// The field as replaceProjectReferences would leave it, handed to `emit` in
+// pieces, so that a field of megabytes is not held twice. Gives how many
+// references it replaced.
+std::size_t emitProjectReferencesReplaced(std::string_view field, const ProjectRenaming& renaming,
+                                          const std::function<void(std::string_view)>& emit);
 
 // Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
 // applied to each of its fields (as line_fields cuts them), ended with

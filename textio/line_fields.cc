@@ -46,19 +46,27 @@ std::vector<FieldSpan> fieldsAsRead(std::string_view line, bool hadLineEnd) {
   return spans;
 }
 
+void visitLineFields(std::string_view line, const std::function<void(std::string_view)>& gap,
+                     const std::function<void(std::string_view)>& field) {
+  std::size_t copied = 0;
+  visitFieldSpans(line, [&](std::size_t start, std::size_t length) {
+    if (start > copied) gap(line.substr(copied, start - copied));
+    field(line.substr(start, length));
+    copied = start + length;
+  });
+  if (copied < line.size()) gap(line.substr(copied));
+}
+
 void editLineFieldsInPlace(ByteString& line,
                            const std::function<void(ByteString&)>& edit) {
   ByteString out;
   out.reserve(line.size() + 64);
-  std::size_t copied = 0;
-  visitFieldSpans(line, [&](std::size_t start, std::size_t length) {
-    out.append(line, copied, start - copied);
-    ByteString field = line.substr(start, length);
-    edit(field);
-    out += field;
-    copied = start + length;
+  auto append = [&out](std::string_view piece) { out.append(piece); };
+  visitLineFields(line, append, [&](std::string_view field) {
+    ByteString edited(field);
+    edit(edited);
+    out += edited;
   });
-  out.append(line, copied, ByteString::npos);
   line.swap(out);
 }
 

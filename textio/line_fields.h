@@ -32,6 +32,12 @@ std::vector<FieldSpan> fieldsAsRead(std::string_view line, bool hadLineEnd);
 void editLineFieldsInPlace(ByteString& line,
                            const std::function<void(ByteString&)>& edit);
 
+// The line in pieces, in its order: `gap` gets the bytes between fields
+// (leading blanks, commas, NULs) and `field` each field, so that a long
+// line can be handed on without a copy.
+void visitLineFields(std::string_view line, const std::function<void(std::string_view)>& gap,
+                     const std::function<void(std::string_view)>& field);
+
 }  // namespace hwsdup
 
 #endif  // HWSDUP_TEXTIO_LINE_FIELDS_H
