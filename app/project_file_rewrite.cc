@@ -65,22 +65,26 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
           FolderPattern(sourceFolderAsRecorded)};
 }
 
-std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder) {
-  std::vector<std::size_t> found;
-  std::size_t character = 0;  // a character of the field starts here
-  for (std::size_t at = folder.find(field, 0); at != ByteString::npos;
+std::size_t nextFolderReference(std::string_view field, const FolderPattern& folder,
+                               std::size_t from) {
+  std::size_t character = from;  // a character of the field starts here
+  for (std::size_t at = folder.find(field, from); at != ByteString::npos;
        at = folder.find(field, at + 1)) {
     while (character < at) character = characterEnd(field, character);
     const std::size_t end = at + folder.size();
-    if (character != at || !wholeCharactersUpTo(field, at, end) ||
-        !endsAtPathBoundary(field, end))
-      continue;
-    found.push_back(at);
-    // The search goes on after the folder, so a new folder that holds the
-    // old one is not replaced again.
-    character = end;
-    at = end - 1;
+    if (character == at && wholeCharactersUpTo(field, at, end) && endsAtPathBoundary(field, end))
+      return at;
   }
+  return ByteString::npos;
+}
+
+std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder) {
+  std::vector<std::size_t> found;
+  // The search goes on after the folder, so a new folder that holds the
+  // old one is not replaced again.
+  for (std::size_t at = nextFolderReference(field, folder, 0); at != ByteString::npos;
+       at = nextFolderReference(field, folder, at + folder.size()))
+    found.push_back(at);
   return found;
 }
 
@@ -91,36 +95,32 @@ std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& fold
 
 namespace {
 
-// Where the references to either folder stand, in field order, as start
-// and length; where both start at one place the longer is taken, and one
-// inside the reference before is none.
-std::vector<std::pair<std::size_t, std::size_t>> folderReplacements(std::string_view field,
-                                                                    const FolderPattern& folder,
-                                                                    const FolderPattern& other) {
-  std::vector<std::pair<std::size_t, std::size_t>> found;
-  for (const FolderPattern* pattern : {&folder, &other})
-    for (std::size_t at : folderReferencesIn(field, *pattern)) found.emplace_back(at, pattern->size());
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
-  std::vector<std::pair<std::size_t, std::size_t>> kept;
-  for (const auto& reference : found)
-    if (kept.empty() || reference.first >= kept.back().first + kept.back().second)
-      kept.push_back(reference);
-  return kept;
-}
-
-// Hands on the field with each of `references` replaced by `newFolder`.
-void emitReplaced(std::string_view field,
-                  const std::vector<std::pair<std::size_t, std::size_t>>& references,
-                  const ByteString& newFolder, const std::function<void(std::string_view)>& emit) {
-  std::size_t copied = 0;  // the field's bytes before this are handed on
-  for (const auto& [at, size] : references) {
+// Hands on the field with each reference to either folder replaced by
+// `newFolder`, each searched for after the one before; where both start at
+// one place the longer is taken. Gives how many it replaced. Nothing is
+// held but where each folder is next found.
+std::size_t emitReplaced(std::string_view field, const FolderPattern& folder,
+                         const FolderPattern& other, const ByteString& newFolder,
+                         const std::function<void(std::string_view)>& emit) {
+  std::size_t copied = 0, replaced = 0;  // the field's bytes before `copied` are handed on
+  std::size_t nextOfFolder = nextFolderReference(field, folder, 0);
+  std::size_t nextOfOther = nextFolderReference(field, other, 0);
+  for (;;) {
+    if (nextOfFolder != ByteString::npos && nextOfFolder < copied)
+      nextOfFolder = nextFolderReference(field, folder, copied);
+    if (nextOfOther != ByteString::npos && nextOfOther < copied)
+      nextOfOther = nextFolderReference(field, other, copied);
+    if (nextOfFolder == ByteString::npos && nextOfOther == ByteString::npos) break;
+    const bool takeFolder = nextOfFolder < nextOfOther ||
+                            (nextOfFolder == nextOfOther && folder.size() >= other.size());
+    const std::size_t at = takeFolder ? nextOfFolder : nextOfOther;
     if (at > copied) emit(field.substr(copied, at - copied));
     emit(newFolder);
-    copied = at + size;
+    copied = at + (takeFolder ? folder.size() : other.size());
+    ++replaced;
   }
   if (copied < field.size()) emit(field.substr(copied));
+  return replaced;
 }
 
 }  // namespace
@@ -128,12 +128,11 @@ void emitReplaced(std::string_view field,
 std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& folder,
                                     const FolderPattern& otherFolder,
                                     const ByteString& newFolder) {
-  const auto references = folderReplacements(field, folder, otherFolder);
-  if (references.empty()) return 0;
   ByteString out;
-  emitReplaced(field, references, newFolder, [&out](std::string_view piece) { out.append(piece); });
-  field.swap(out);
-  return references.size();
+  const std::size_t replaced = emitReplaced(field, folder, otherFolder, newFolder,
+                                            [&out](std::string_view piece) { out.append(piece); });
+  if (replaced > 0) field.swap(out);
+  return replaced;
 }
 
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming) {
@@ -157,9 +156,7 @@ std::size_t emitProjectReferencesReplaced(std::string_view field, const ProjectR
     emit(edited);
     return replaced;
   }
-  const auto references = folderReplacements(field, renaming.oldFolder, renaming.recordedFolder);
-  emitReplaced(field, references, renaming.newFolder, emit);
-  return references.size();
+  return emitReplaced(field, renaming.oldFolder, renaming.recordedFolder, renaming.newFolder, emit);
 }
 
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,

@@ -51,6 +51,9 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
 // whole characters and ends at a path boundary (as below), each searched
 // for after the one before.
 std::vector<std::size_t> folderReferencesIn(std::string_view field, const FolderPattern& folder);
+// The first of them at or after `from`, a character's start; npos for none.
+std::size_t nextFolderReference(std::string_view field, const FolderPattern& folder,
+                               std::size_t from);
 
 // Every occurrence of `folder` in the field, in any letter case and with
 // either separator, that is whole characters and ends at a separator or

@@ -65,6 +65,11 @@ bool FileReader::readLine(ByteString* line, LineEnd* end) {
     const void* lf = std::memchr(from, '\n', available);
     const std::size_t take =
         lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from) : available;
+    // A line longer than what is read ahead gets room for the rest of the
+    // file at once: growing it step by step would hold it twice while it
+    // moves, and the room it does not fill is never touched.
+    if (!lf && sizeKnown_ && line->size() + take > line->capacity())
+      line->reserve(line->size() + take + (size_ - std::min(position_, size_)));
     line->append(reinterpret_cast<const char*>(from), take);
     next_ += take;
     if (lf) {
