@@ -67,8 +67,10 @@ void noteOne(const ByteString& field, std::size_t at, std::size_t folderSize,
 }  // namespace
 
 void noteNeededFiles(const ByteString& field, const FolderPattern& folder, NeededFiles* found) {
+  // The file is looked up under the folder's own path: "C:\WS01\MOTOR\a\b.c"
+  // is "C:\ws01\motor\a\b.c".
   for (std::size_t at : folderReferencesIn(field, folder))
-    noteOne(field, at, folder.size(), field.substr(at, folder.size()), found);
+    noteOne(field, at, folder.size(), folder.folder(), found);
   // The macro where a character starts, also inside an option string
   // ("-include=$(PROJDIR)\inc").
   for (std::size_t at = 0; at < field.size(); at = characterEnd(field, at))

@@ -1,5 +1,7 @@
 #include "app/preview.h"
 
+#include <algorithm>
+
 
 #include "app/duplication_checks.h"
 #include "app/folder_copy.h"
@@ -26,6 +28,8 @@ bool printFoldersLeftOut(const DuplicationPlan& plan, Failure* failure) {
   std::vector<FolderEntry> entries;
   if (!sys().listFolder(plan.source.folder.c_str(), &entries))
     return fail(plan.source.folder, failure);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   bool first = true;
   for (const FolderEntry& entry : entries) {
     if (!entry.isFolder || entry.leftOutByCopy) continue;
