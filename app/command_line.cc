@@ -5,12 +5,23 @@
 namespace hwsdup {
 namespace {
 
-// --dry-run, -n or /n, in any letter case, as Windows tools take options.
-bool isDryRunOption(const ByteString& argument) {
+ByteString inSmallLetters(const ByteString& argument) {
   ByteString small = argument;
   for (char& c : small)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return small;
+}
+
+// --dry-run, -n or /n, in any letter case, as Windows tools take options.
+bool isDryRunOption(const ByteString& argument) {
+  const ByteString small = inSmallLetters(argument);
   return small == "--dry-run" || small == "/n" || small == "-n";
+}
+
+// --subfolders or /s, in any letter case ("/S").
+bool isSubfoldersOption(const ByteString& argument) {
+  const ByteString small = inSmallLetters(argument);
+  return small == "--subfolders" || small == "/s";
 }
 
 }  // namespace
@@ -30,6 +41,8 @@ CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
   for (const ByteString& argument : arguments) {
     if (isDryRunOption(argument))
       line.dryRun = true;
+    else if (isSubfoldersOption(argument))
+      line.subfolders = true;
     else
       line.answers.push_back(argument);
   }
@@ -40,7 +53,8 @@ CommandLine readCommandLine(const std::vector<ByteString>& arguments) {
 ByteString usageText() {
   ByteString text;
   for (const ByteString* line : {&kUsageSynopsis, &kUsageWorkspace, &kUsageProject, &kUsageNewName,
-                                 &kUsageAsked, &kUsageDryRun, &kUsageHelp, &kUsageVersion,
+                                 &kUsageAsked, &kUsageDryRun, &kUsageSubfolders,
+                                 &kUsageHelp, &kUsageVersion,
                                  &kUsageExitCodes})
     text += *line + "\r\n";
   return text;

@@ -27,11 +27,13 @@ struct CommandLine {
   // --dry-run or /n: every check, then what the run would do, and nothing
   // written.
   bool dryRun = false;
+  // --subfolders or /s: the copy takes the subfolders too.
+  bool subfolders = false;
 };
 
 // Only the options themselves are options: any other argument is an
-// answer, also one that starts with "-" or "/". The preview's option may
-// stand anywhere among the answers.
+// answer, also one that starts with "-" or "/". The preview's and the
+// subfolders' options may stand anywhere among the answers.
 CommandLine readCommandLine(const std::vector<ByteString>& arguments);
 
 // The usage that /? prints, each line with its CR LF.

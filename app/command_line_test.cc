@@ -222,8 +222,8 @@ TEST_F(ArgumentsTest, TheClosingPauseStaysWhereSomeoneReadsTheWindow) {
 TEST_F(ArgumentsTest, UsageAndVersion) {
   const std::string usage = line(kUsageSynopsis) + line(kUsageWorkspace) +
                             line(kUsageProject) + line(kUsageNewName) + line(kUsageAsked) +
-                            line(kUsageDryRun) + line(kUsageHelp) + line(kUsageVersion) +
-                            line(kUsageExitCodes);
+                            line(kUsageDryRun) + line(kUsageSubfolders) + line(kUsageHelp) +
+                            line(kUsageVersion) + line(kUsageExitCodes);
   const struct {
     std::vector<std::string> arguments;
     std::string output;

@@ -1,6 +1,7 @@
 #include "app/duplication_checks.h"
 
 #include "app/folder_copy.h"
+#include "app/needed_files.h"
 #include "app/path_rules.h"
 #include "app/project_file_rewrite.h"
 #include "app/working_files.h"
@@ -23,7 +24,8 @@ bool roomForTheRun(const DuplicationPlan& plan, PhaseFailure* failure) {
   if (!sys().freeSpace(plan.workspaceFolder.c_str(), &free, &unit))
     return fail(Phase::Copy, plan.workspaceFolder, failure);
   auto taken = [unit](std::uint64_t size) { return (size + unit - 1) / unit * unit; };
-  std::uint64_t needed = unit;  // the new folder
+  // The new folder and each subfolder the copy makes.
+  std::uint64_t needed = unit * (1 + plan.copiedFolders.size());
   for (const FolderEntry& file : plan.copiedFiles) needed += taken(file.size);
   const std::uint64_t newLine = newProjectLine(plan).size();
   for (const ByteString& path : {plan.source.projectFile, plan.workspacePath}) {
@@ -65,6 +67,16 @@ ByteString batchFileInTempFolder(const ByteString& batchFile) {
 
 }  // namespace
 
+bool copyBrings(const DuplicationPlan& plan, const ByteString& path) {
+  const ByteString inFolder = plan.source.folder + separatorUsedBy(plan.source.folder);
+  if (path.size() <= inFolder.size() || !samePathAsWindows(path.substr(0, inFolder.size()), inFolder))
+    return false;
+  const ByteString relative = path.substr(inFolder.size());
+  for (const FolderEntry& file : plan.copiedFiles)
+    if (samePathAsWindows(file.name, relative)) return true;
+  return false;
+}
+
 bool fitsInLongestPath(const ByteString& path) {
   return characterCount(path) <= static_cast<std::size_t>(kLongestPath);
 }
@@ -91,17 +103,36 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
     return fail(Phase::ProjectFile, source.projectFile, "", failure);
   if (!sectionClosed)
     return fail(Phase::Workspace, plan->workspacePath, kReasonNoSectionEnd, failure);
+  NeededFiles needed;
+  if (!readNeededFiles(source.projectFile, FolderPattern(source.folder), &needed, failure) ||
+      !readSessionFiles(source.projectFile, source.folder, &plan->sessionFiles, failure)) {
+    failure->phase = Phase::ProjectFile;
+    return false;
+  }
+  plan->neededFiles = needed.files;
 
-  if (!filesTheCopyBrings(source.folder, &plan->copiedFiles))
-    return fail(Phase::Copy, source.folder, failure);
+  ByteString unlisted = source.folder;
+  if (plan->copySubfolders
+          ? !filesTheTreeCopyBrings(source.folder, &plan->copiedFiles, &plan->copiedFolders,
+                                    &unlisted)
+          : !filesTheCopyBrings(source.folder, &plan->copiedFiles))
+    return fail(Phase::Copy, unlisted, failure);
   if (!fitsInLongestPath(working.batchFile))
     return fail(Phase::Copy, working.batchFile, tooLongReason(), failure);
-  for (const FolderEntry& file : plan->copiedFiles) {
-    ByteString path = copiedFilePath(plan->newFolder, file.name);
-    if (!fitsInLongestPath(path)) return fail(Phase::Copy, path, tooLongReason(), failure);
-  }
+  for (const auto* entries : {&plan->copiedFolders, &plan->copiedFiles})
+    for (const FolderEntry& entry : *entries) {
+      ByteString path = copiedFilePath(plan->newFolder, entry.name);
+      if (!fitsInLongestPath(path)) return fail(Phase::Copy, path, tooLongReason(), failure);
+    }
   if (!fitsInLongestPath(plan->newProjectFile))
     return fail(Phase::ProjectFile, plan->newProjectFile, tooLongReason(), failure);
+  // Only the session files the copy brings are rewritten, and not the
+  // project file itself.
+  std::vector<ByteString> sessions;
+  for (const ByteString& session : plan->sessionFiles)
+    if (!samePathAsWindows(session, source.projectFile) && copyBrings(*plan, session))
+      sessions.push_back(session);
+  plan->sessionFiles = sessions;
   for (const ByteString& path : {working.tempCopy, working.backup, working.backupDraft})
     if (!fitsInLongestPath(path)) return fail(Phase::Workspace, path, tooLongReason(), failure);
 

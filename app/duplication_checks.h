@@ -23,6 +23,9 @@ ByteString tooLongReason();
 // copy brings, then checks, in this order:
 // - the source project file can be read and lies directly in its folder;
 // - the listing saw the end of its project section (`sectionClosed`);
+// - the project file can be read for the files it needs in subfolders
+//   (neededFiles) and its session files (sessionFiles, those the copy
+//   brings);
 // - every path the run will create fits in kLongestPath characters;
 // - neither the workspace nor its backup is read-only, and no other
 //   program holds the workspace against its replacement;
@@ -32,6 +35,11 @@ ByteString tooLongReason();
 // to 5 s. On failure names the path, why, and the phase it belongs to;
 // nothing has been changed.
 bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure);
+
+// Whether the plan's copy brings the file `path` of the source folder
+// ("C:\ws\motor\src\main.c" when copiedFiles holds "src\main.c"), its path
+// compared as Windows compares paths.
+bool copyBrings(const DuplicationPlan& plan, const ByteString& path);
 
 // Whether the new folder would stand where a working file of the run goes
 // ("tmp.txt", the backup or its draft beside the workspace, "copy.bat" in

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/needed_files.h"
 #include "app/workspace_format.h"
 #include "platform/platform.h"
 #include "text/byte_string.h"
@@ -47,8 +48,19 @@ struct DuplicationPlan {
   ByteString newProjectFile;  // in the new folder, named as the source's
   // Which "[PROJECTS]" section gets the new project line (the first is 1).
   std::int32_t projectSection = 0;
-  // The files the copy brings, as the source folder holds them.
+  // /s: the copy takes the subfolders too (xcopy /E /I).
+  bool copySubfolders = false;
+  // The files the copy brings, as the source folder holds them; a file of
+  // a subfolder by its path from the folder ("src\main.c").
   std::vector<FolderEntry> copiedFiles;
+  // The subfolders the copy makes, the same way, each after the one that
+  // holds it ("src", "src\sub"); none without copySubfolders.
+  std::vector<FolderEntry> copiedFolders;
+  // The files in subfolders that the project file names and that are there.
+  std::vector<NeededFile> neededFiles;
+  // The session files the project file names that the copy brings, as
+  // absolute paths in the source folder; each is rewritten in the copy.
+  std::vector<ByteString> sessionFiles;
   WorkingFiles working;
 };
 

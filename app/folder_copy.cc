@@ -88,9 +88,10 @@ bool emptyFile(const ByteString& path, Failure* failure) {
 
 }  // namespace
 
-ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
-  return "xcopy \"" + doublePercents(from) + "\" \"" + doublePercents(to) +
-         "\\\"\r\n";
+ByteString copyCommandLine(const ByteString& from, const ByteString& to,
+                           const ByteString& switches) {
+  return "xcopy \"" + doublePercents(from) + "\" \"" + doublePercents(to) + "\\\"" + switches +
+         "\r\n";
 }
 
 namespace {
@@ -99,28 +100,81 @@ bool nameBefore(const FolderEntry& left, const FolderEntry& right) {
   return left.exactName < right.exactName;
 }
 
-}  // namespace
-
-bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy,
-                        Failure* failure) {
-  Failure unused;
-  if (!failure) failure = &unused;
-  if (sys().pathKind(copy.c_str()) != PathKind::Folder) return fail(copy, failure);
+// Whether the listed folder `listed` of the copy holds each of the
+// `wanted` files that `parent` (none: the copy itself) holds, by exact name
+// and size; otherwise names the first that does not, under `copy`.
+bool listedFolderComplete(const std::vector<FolderEntry>& wanted, const FolderEntry* parent,
+                          const ByteString& copy, Failure* failure) {
+  const ByteString listed = parent ? copiedFilePath(copy, parent->name) : copy;
+  if (sys().pathKind(listed.c_str()) != PathKind::Folder) return fail(listed, failure);
   std::vector<FolderEntry> found;
-  if (!sys().listFolder(copy.c_str(), &found)) return fail(copy, failure);
+  if (!sys().listFolder(listed.c_str(), &found)) return fail(listed, failure);
   // The copied files in order of name, so that each wanted file is looked
   // up rather than compared with every copied one.
   found.erase(std::remove_if(found.begin(), found.end(),
                              [](const FolderEntry& entry) { return entry.isFolder; }),
               found.end());
+  if (parent)
+    for (FolderEntry& entry : found) entry.exactName = exactNameInFolder(*parent, entry);
   std::sort(found.begin(), found.end(), nameBefore);
+  const ByteString inFolder = parent ? parent->name + "\\" : "";
   for (const FolderEntry& file : wanted) {
-    if (file.isFolder || file.leftOutByCopy) continue;
+    if (file.isFolder || file.leftOutByCopy || folderOf(file.name) != inFolder) continue;
     auto same = std::equal_range(found.begin(), found.end(), file, nameBefore);
     if (std::none_of(same.first, same.second,
                      [&](const FolderEntry& copied) { return copied.size == file.size; }))
       return fail(copiedFilePath(copy, file.name),
                   same.first == same.second ? kReasonNotCopied : kReasonSizeDiffers, failure);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy,
+                        Failure* failure) {
+  return treeCopyComplete(wanted, {}, copy, failure);
+}
+
+bool treeCopyComplete(const std::vector<FolderEntry>& wanted,
+                      const std::vector<FolderEntry>& folders, const ByteString& copy,
+                      Failure* failure) {
+  Failure unused;
+  if (!failure) failure = &unused;
+  if (!listedFolderComplete(wanted, nullptr, copy, failure)) return false;
+  for (const FolderEntry& folder : folders)
+    if (!listedFolderComplete(wanted, &folder, copy, failure)) return false;
+  return true;
+}
+
+bool filesTheTreeCopyBrings(const ByteString& folder, std::vector<FolderEntry>* files,
+                            std::vector<FolderEntry>* folders, ByteString* failedFolder) {
+  files->clear();
+  folders->clear();
+  // Lists one folder of the tree; `parent` is none for `folder` itself.
+  auto take = [&](const FolderEntry* parent) {
+    const ByteString path = parent ? copiedFilePath(folder, parent->name) : folder;
+    std::vector<FolderEntry> entries;
+    if (!sys().listFolder(path.c_str(), &entries)) {
+      *failedFolder = path;
+      return false;
+    }
+    for (FolderEntry entry : entries) {
+      if (entry.leftOutByCopy) continue;
+      if (parent) {
+        entry.exactName = exactNameInFolder(*parent, entry);
+        entry.name = parent->name + "\\" + entry.name;
+      }
+      (entry.isFolder ? folders : files)->push_back(entry);
+    }
+    return true;
+  };
+  if (!take(nullptr)) return false;
+  // Each folder is looked into after those before it: the tree, level by
+  // level, each subfolder after the one that holds it.
+  for (std::size_t i = 0; i < folders->size(); ++i) {
+    const FolderEntry parent = (*folders)[i];
+    if (!take(&parent)) return false;
   }
   return true;
 }
@@ -159,7 +213,8 @@ CopyRun runBatchCopy(const DuplicationPlan& plan, Failure* failure) {
   ByteString batchFile;
   std::unique_ptr<FileWriter> writer;
   if (!claimBatchFile(places, &batchFile, &writer, failure)) return CopyRun::NotStarted;
-  bool written = writer->write(copyCommandLine(from, to));
+  bool written =
+      writer->write(copyCommandLine(from, to, plan.copySubfolders ? kSubfolderSwitches : ""));
   written = writer->close() && written;
   CopyRun copy = CopyRun::NotStarted;
   if (written)
@@ -186,10 +241,17 @@ CopyRun runBatchCopy(const DuplicationPlan& plan, Failure* failure) {
 // looked up by its shown name ("caf?.c") tells nothing.
 bool copyArrived(const DuplicationPlan& plan, Failure* failure) {
   Failure incomplete;
-  if (folderCopyComplete(plan.copiedFiles, plan.newFolder, &incomplete)) return true;
-  if (incomplete.path != plan.newFolder) {
-    const ByteString source = copiedFilePath(
-        plan.source.folder, incomplete.path.substr(folderOf(incomplete.path).size()));
+  if (treeCopyComplete(plan.copiedFiles, plan.copiedFolders, plan.newFolder, &incomplete))
+    return true;
+  const ByteString inCopy = plan.newFolder + separatorUsedBy(plan.newFolder);
+  if (incomplete.path.size() > inCopy.size() &&
+      incomplete.path.compare(0, inCopy.size(), inCopy) == 0 &&
+      std::none_of(plan.copiedFolders.begin(), plan.copiedFolders.end(),
+                   [&](const FolderEntry& folder) {
+                     return copiedFilePath(plan.newFolder, folder.name) == incomplete.path;
+                   })) {
+    const ByteString source =
+        copiedFilePath(plan.source.folder, incomplete.path.substr(inCopy.size()));
     if (!readableNow(source, failure) && sys().pathKind(source.c_str()) != PathKind::Missing)
       return false;
   }

@@ -12,12 +12,24 @@
 
 namespace hwsdup {
 
-// The batch line: xcopy "FROM" "TO\" and CR LF, percent signs doubled.
-ByteString copyCommandLine(const ByteString& from, const ByteString& to);
+// The switches of the batch line that copy the subfolders too, empty
+// subfolders included.
+inline const ByteString kSubfolderSwitches = " /E /I";
+
+// The batch line: xcopy "FROM" "TO\", then `switches` (kSubfolderSwitches
+// or nothing) and CR LF, percent signs doubled.
+ByteString copyCommandLine(const ByteString& from, const ByteString& to,
+                           const ByteString& switches = "");
 
 // The files the system folder copy takes from `folder`: its own files, not
 // its subfolders, nor hidden or system files.
 bool filesTheCopyBrings(const ByteString& folder, std::vector<FolderEntry>* files);
+// The same for a copy with kSubfolderSwitches: every file of the tree by its
+// path from `folder` ("src\main.c"), and in `folders` each subfolder that is
+// not hidden, each after the one that holds it. On failure `failedFolder`
+// names the folder that could not be listed.
+bool filesTheTreeCopyBrings(const ByteString& folder, std::vector<FolderEntry>* files,
+                            std::vector<FolderEntry>* folders, ByteString* failedFolder);
 // The path of a file named `name` inside `folder`, joined with the
 // separator the folder's path uses.
 ByteString copiedFilePath(const ByteString& folder, const ByteString& name);
@@ -42,6 +54,11 @@ bool copyProjectFolder(const DuplicationPlan& plan, Failure* failure);
 // the folder.
 bool folderCopyComplete(const std::vector<FolderEntry>& wanted, const ByteString& copy,
                         Failure* failure = nullptr);
+// The same for a tree: each of the `folders` (as filesTheTreeCopyBrings
+// gives them) is looked into for the wanted files it holds.
+bool treeCopyComplete(const std::vector<FolderEntry>& wanted,
+                      const std::vector<FolderEntry>& folders, const ByteString& copy,
+                      Failure* failure = nullptr);
 
 }  // namespace hwsdup
 

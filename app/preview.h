@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/duplication_plan.h"
+#include "app/needed_files.h"
 #include "app/phase_failure.h"
 #include "app/project_file_rewrite.h"
 #include "text/byte_string.h"
@@ -28,7 +29,12 @@ struct ProjectFilePreview {
   // that are there, as the project file writes them, each once, in the
   // order they come.
   std::vector<ByteString> inSubfolders;
+  // The same files, also those named through kProjectFolderMacro, in full.
+  std::vector<NeededFile> needed;
 };
+
+// A number with a comma before each group of three digits ("340,112").
+ByteString withThousands(std::uint64_t number);
 
 // Reads `sourceFile` as the rewrite reads it and notes what it would
 // replace, and the paths it names in subfolders of renaming.oldFolder. On

@@ -14,11 +14,14 @@ namespace hwsdup {
 // Removes the `copied` entries (as the source folder's listing gave them,
 // so that a name code page 932 cannot hold is removed too) and the file
 // `projectFile` from `newFolder`, then the folder. Only what the run made
-// is removed: a file it did not make keeps the folder. Returns the paths
-// that could not be removed, each with why.
+// is removed: a file it did not make keeps the folder. The `folders` the
+// copy made (by their paths from `newFolder`, each after the one that holds
+// it) go after the files, the innermost first. Returns the paths that could
+// not be removed, each with why.
 std::vector<Failure> removeNewProject(const ByteString& newFolder,
                                       const std::vector<FolderEntry>& copied,
-                                      const ByteString& projectFile);
+                                      const ByteString& projectFile,
+                                      const std::vector<FolderEntry>& folders = {});
 
 }  // namespace hwsdup
 

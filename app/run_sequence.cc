@@ -16,9 +16,11 @@
 #include "app/project_file_rewrite.h"
 #include "app/project_list.h"
 #include "app/rollback.h"
+#include "app/session_files.h"
 #include "app/workspace_update.h"
 #include "platform/platform.h"
 #include "text/messages.h"
+#include "text/number_format.h"
 #include "textio/console.h"
 
 namespace hwsdup {
@@ -64,6 +66,20 @@ void printConfirmation(const DuplicationPlan& plan) {
   printLine(plan.source.name + kCopyJoin + plan.newName + kCopySuffix);
   const ByteString moved = movedWorkspaceLine(plan);
   if (!moved.empty()) printLine(moved);
+}
+
+// How many of the files the project needs in subfolders the copy left
+// out, the first kShownLeftOut of them, and that /s copies them.
+constexpr std::size_t kShownLeftOut = 10;
+void printFilesLeftOut(const DuplicationPlan& plan) {
+  std::vector<ByteString> leftOut;
+  for (const NeededFile& file : plan.neededFiles)
+    if (!copyBrings(plan, file.path)) leftOut.push_back(file.path);
+  if (leftOut.empty()) return;
+  printLine(kLeftOutFiles + numberToText(static_cast<double>(leftOut.size())) +
+            kLeftOutFileCount);
+  for (std::size_t i = 0; i < leftOut.size() && i < kShownLeftOut; ++i) printLine(leftOut[i]);
+  if (!plan.copySubfolders) printLine(kLeftOutHint);
 }
 
 // The end of a run that printed the usage or the version, with time to
@@ -126,18 +142,30 @@ void Dialogue::failPhase(const Failure& failure, const ByteString& message) {
 void Dialogue::failAndTakeBack(const DuplicationPlan& plan, const Failure& failure,
                                Phase phase) {
   std::vector<FolderEntry> made = plan.copiedFiles;
+  std::vector<FolderEntry> folders = plan.copiedFolders;
   // The copy may have brought files the listing before it did not see: one
   // saved into the source folder meanwhile, or one the copy did not leave
   // out as it was expected to. Whatever of the source's files stands in the
-  // new folder is the copy's too.
+  // new folder is the copy's too; with /s, of its whole tree.
+  auto unknown = [](const std::vector<FolderEntry>& known, const FolderEntry& entry) {
+    return std::none_of(known.begin(), known.end(), [&](const FolderEntry& listed) {
+      return listed.exactName == entry.exactName;
+    });
+  };
   std::vector<FolderEntry> sourceNow;
-  if (sys().listFolder(plan.source.folder.c_str(), &sourceNow))
-    for (const FolderEntry& file : sourceNow)
-      if (!file.isFolder && std::none_of(made.begin(), made.end(), [&](const FolderEntry& known) {
-            return known.exactName == file.exactName;
-          }))
-        made.push_back(file);
-  std::vector<Failure> notRemoved = removeNewProject(plan.newFolder, made, plan.newProjectFile);
+  std::vector<FolderEntry> foldersNow;
+  ByteString unlisted;
+  if (plan.copySubfolders) {
+    if (filesTheTreeCopyBrings(plan.source.folder, &sourceNow, &foldersNow, &unlisted))
+      for (const FolderEntry& folder : foldersNow)
+        if (unknown(folders, folder)) folders.push_back(folder);
+  } else if (!sys().listFolder(plan.source.folder.c_str(), &sourceNow)) {
+    sourceNow.clear();
+  }
+  for (const FolderEntry& file : sourceNow)
+    if (!file.isFolder && unknown(made, file)) made.push_back(file);
+  std::vector<Failure> notRemoved =
+      removeNewProject(plan.newFolder, made, plan.newProjectFile, folders);
   printFailure(failure);
   for (const Failure& left : notRemoved) printFailure(left);
   endWith(messageOf(phase), kLongPause, kExitFailed);
@@ -214,6 +242,7 @@ void Dialogue::chooseSource(const WorkspaceListing& listing, DuplicationPlan* pl
 // The third question and every check before anything is written: the plan
 // is complete when this returns.
 void Dialogue::planDuplication(const WorkspaceListing& listing, DuplicationPlan* plan) {
+  plan->copySubfolders = commandLine_.subfolders;
   plan->newName = ask(kAskNewName);
   if (plan->newName.size() < kShortestNewName) refuse(kRefuseShortName, kShortPause);
   Failure failure;
@@ -260,10 +289,12 @@ void Dialogue::duplicate(DuplicationPlan& plan) {
                                      plan.sourceFolderAsRecorded),
                           &failure))
     failAndTakeBack(plan, failure, Phase::ProjectFile);
+  if (!rewriteSessionFiles(plan, &failure)) failAndTakeBack(plan, failure, Phase::ProjectFile);
 
   printLine(kHeaderWorkspace);
   if (!updateWorkspaceFile(plan, &failure)) failAndTakeBack(plan, failure, Phase::Workspace);
 
+  printFilesLeftOut(plan);
   endWith(kFinished, kLongPause, kExitDone);
 }
 

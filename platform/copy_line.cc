@@ -28,7 +28,7 @@ bool readQuoted(const std::string& s, std::size_t* pos, std::string* out) {
 }  // namespace
 
 bool parseCopyLine(const std::string& content, std::string* from,
-                   std::string* to) {
+                   std::string* to, bool* wholeTree) {
   const std::string command = "xcopy ";
   if (content.compare(0, command.size(), command) != 0) return false;
   std::size_t pos = command.size();
@@ -37,6 +37,10 @@ bool parseCopyLine(const std::string& content, std::string* from,
   ++pos;
   if (!readQuoted(content, &pos, to)) return false;
   if (to->size() < 2 || !endsWithSeparator(*to) || to->back() != '\\') return false;
+  const std::string treeSwitches = " /E /I";
+  const bool tree = content.compare(pos, treeSwitches.size(), treeSwitches) == 0;
+  if (tree) pos += treeSwitches.size();
+  if (wholeTree) *wholeTree = tree;
   return content.compare(pos, std::string::npos, "\r\n") == 0;
 }
 

@@ -1,7 +1,8 @@
 // Reading the one-line folder copy batch file where no command interpreter
 // runs batch files: the line must be exactly
 //   xcopy "FROM" "TO\"  followed by CR LF
-// with every percent sign doubled, as the tool writes it.
+// with every percent sign doubled, as the tool writes it; " /E /I" may
+// stand before the CR LF, for a copy of the whole tree.
 #ifndef HWSDUP_PLATFORM_COPY_LINE_H
 #define HWSDUP_PLATFORM_COPY_LINE_H
 
@@ -10,9 +11,10 @@
 namespace hwsdup {
 
 // On success sets the two paths with "%%" read as "%"; `to` keeps its final
-// backslash. Any other form of line gives false.
+// backslash; `wholeTree`, when given, tells whether " /E /I" stood there.
+// Any other form of line gives false.
 bool parseCopyLine(const std::string& content, std::string* from,
-                   std::string* to);
+                   std::string* to, bool* wholeTree = nullptr);
 
 }  // namespace hwsdup
 

@@ -203,8 +203,30 @@ bool makeFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The copy child: the source folder's own files, not its subfolders, go into
-// the destination folder, which is created when missing.
+// Copies the files of the folder `from` into `to`, which is created when
+// missing; with `wholeTree` its subfolders too, each into a subfolder of
+// the same name, as xcopy /E /I does. Hidden files stay behind.
+int copyFolderFiles(const std::string& from, const std::string& to, bool wholeTree) {
+  std::vector<FolderEntry> entries;
+  if (!listFolderAt(from, &entries)) return 4;
+  if (!makeFolders(to)) return 4;
+  int status = 0;
+  for (const FolderEntry& entry : entries) {
+    if (entry.leftOutByCopy) continue;
+    const std::string source = from + "/" + entry.exactName;
+    const std::string target = to + "/" + entry.exactName;
+    if (entry.isFolder) {
+      if (wholeTree && copyFolderFiles(source, target, true) != 0) status = 4;
+    } else if (!copyFileBytes(source, target, false, KeepReadOnly::No)) {
+      status = 4;
+    }
+  }
+  return status;
+}
+
+// The copy child: the source folder's own files, and with " /E /I" its
+// subfolders too, go into the destination folder, which is created when
+// missing.
 int runCopyBatch(const std::string& batchPath) {
   std::string content;
   int fd = ::open(batchPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -214,21 +236,12 @@ int runCopyBatch(const std::string& batchPath) {
     content.append(buffer, static_cast<std::size_t>(got));
   ::close(fd);
   std::string rawFrom, rawTo;
-  if (!parseCopyLine(content, &rawFrom, &rawTo)) return 1;
+  bool wholeTree = false;
+  if (!parseCopyLine(content, &rawFrom, &rawTo, &wholeTree)) return 1;
   std::string from = toPosixPath(rawFrom.c_str());
   std::string to = toPosixPath(rawTo.c_str());
   while (to.size() > 1 && to.back() == '/') to.pop_back();
-  std::vector<FolderEntry> entries;
-  if (!listFolderAt(from, &entries)) return 4;
-  if (!makeFolders(to)) return 4;
-  int status = 0;
-  for (const FolderEntry& entry : entries) {
-    if (entry.isFolder || entry.leftOutByCopy) continue;
-    if (!copyFileBytes(from + "/" + entry.exactName, to + "/" + entry.exactName, false,
-                       KeepReadOnly::No))
-      status = 4;
-  }
-  return status;
+  return copyFolderFiles(from, to, wholeTree);
 }
 
 std::vector<std::string>& programArguments() {
@@ -676,6 +689,10 @@ void rememberProgramArguments(int argc, char** argv) {
 const SystemCalls& nativeSystemCalls() {
   static const SystemCalls calls = {HWSDUP_SYSTEM_CALLS(HWSDUP_BACKEND_ENTRY)};
   return calls;
+}
+
+std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entry) {
+  return folder.exactName + "/" + entry.exactName;
 }
 
 }  // namespace hwsdup

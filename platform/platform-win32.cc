@@ -566,4 +566,11 @@ const SystemCalls& nativeSystemCalls() {
   return calls;
 }
 
+std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entry) {
+  const wchar_t separator = L'\\';
+  return folder.exactName +
+         std::string(reinterpret_cast<const char*>(&separator), sizeof separator) +
+         entry.exactName;
+}
+
 }  // namespace hwsdup

@@ -61,6 +61,12 @@ struct FolderEntry {
   bool leftOutByCopy = false;
 };
 
+// The exact name of `entry`, listed in the subfolder `folder` of some
+// folder, as seen from that folder: both exact names joined with the
+// system's separator, so that the calls that take a folder and an entry
+// find it ("src" and "main.c" give "src\main.c" on Windows).
+std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entry);
+
 // X(kind, result, name, parameters, arguments, failure result)
 //
 // kind is Fallible for calls that can fail, Infallible for those that have

@@ -29,7 +29,7 @@ T = read_texts(os.path.join(ROOT, "text", "messages.inc"))
 CRLF = b"\r\n"
 USAGE = b"".join(T[name] + CRLF for name in (
     "kUsageSynopsis", "kUsageWorkspace", "kUsageProject", "kUsageNewName", "kUsageAsked",
-    "kUsageDryRun", "kUsageHelp", "kUsageVersion", "kUsageExitCodes"))
+    "kUsageDryRun", "kUsageSubfolders", "kUsageHelp", "kUsageVersion", "kUsageExitCodes"))
 TOO_MANY = T["kTooManyArguments"] + CRLF
 LISTED = b"1 : motor\r\n2 : sensor\r\n3 : comm\r\n"
 SOURCES = {b"1": b"motor", b"2": b"sensor", b"3": b"comm", b"MOTOR": b"motor", b"Comm": b"comm"}

@@ -71,16 +71,17 @@ mount_small() {
   cleanups+=("umount '$scratch/$1' 2>/dev/null")
 }
 
-# Runs the tool with the given answers (bytes, as printf takes them).
+# Runs the tool with the given answers (bytes, as printf takes them), and
+# any further arguments as its command line.
 # Sets $out (file with the console output), $code and $elapsed (seconds).
 run_tool() {
   out="$scratch/.out.$RANDOM"
   local start end
   start=$(date +%s.%N)
   if [ -n "$runner" ]; then
-    printf "$1" | timeout 120 "$runner" "$exe" >"$out" 2>/dev/null
+    printf "$1" | timeout 120 "$runner" "$exe" "${@:2}" >"$out" 2>/dev/null
   else
-    printf "$1" | timeout 120 "$exe" >"$out" 2>/dev/null
+    printf "$1" | timeout 120 "$exe" "${@:2}" >"$out" 2>/dev/null
   fi
   code=$?
   end=$(date +%s.%N)

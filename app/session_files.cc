@@ -1,0 +1,74 @@
+#include "app/session_files.h"
+
+#include "app/path_rules.h"
+#include "app/project_file_rewrite.h"
+#include "textio/file_reader.h"
+#include "textio/file_writer.h"
+
+namespace hwsdup {
+namespace {
+
+const char* lineEndText(LineEnd end) {
+  switch (end) {
+    case LineEnd::CrLf:
+      return "\r\n";
+    case LineEnd::Lf:
+      return "\n";
+    case LineEnd::None:
+      break;
+  }
+  return "";
+}
+
+bool rewriteSessionFile(const ByteString& sourceFile, const ByteString& newFile,
+                        const FolderPattern& folder, const ByteString& newFolder,
+                        Failure* failure) {
+  FileReader source(sourceFile);
+  if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
+  FileWriter written(newFile, FileWriter::Create::Always);
+  ByteString line;
+  LineEnd end = LineEnd::None;
+  while (written.isOpen() && source.readLine(&line, &end)) {
+    replaceFolderEverywhere(line, folder, newFolder);
+    line += lineEndText(end);
+    if (!written.write(line)) break;
+  }
+  if (source.failed()) failWithSystemError(sourceFile, source.error(), failure);
+  bool ok = written.flush();
+  ok = written.close() && ok;
+  if (!ok) failWithSystemError(newFile, written.error(), failure);
+  return ok && !source.failed();
+}
+
+}  // namespace
+
+ByteString placeInCopy(const DuplicationPlan& plan, const ByteString& path) {
+  const std::size_t rest = plan.source.folder.size() + 1;
+  return plan.newFolder + separatorUsedBy(plan.newFolder) +
+         (path.size() > rest ? path.substr(rest) : ByteString());
+}
+
+bool countFolderReferences(const ByteString& file, const FolderPattern& folder,
+                           std::size_t* references, std::size_t* lines, Failure* failure) {
+  *references = 0;
+  *lines = 0;
+  FileReader source(file);
+  ByteString line;
+  while (source.readLine(&line)) {
+    const std::size_t found = folderReferencesIn(line, folder).size();
+    *references += found;
+    if (found > 0) ++*lines;
+  }
+  if (source.failed()) return failWithSystemError(file, source.error(), failure);
+  return true;
+}
+
+bool rewriteSessionFiles(const DuplicationPlan& plan, Failure* failure) {
+  const FolderPattern folder(plan.source.folder);
+  for (const ByteString& session : plan.sessionFiles)
+    if (!rewriteSessionFile(session, placeInCopy(plan, session), folder, plan.newFolder, failure))
+      return false;
+  return true;
+}
+
+}  // namespace hwsdup
