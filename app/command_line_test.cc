@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/run_sequence.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/small_workspace.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
@@ -284,6 +285,75 @@ TEST_F(ArgumentsTest, ThePreviewWritesNothing) {
   for (const char* made : {"drive", "ws01.hws.bak", "tmp.txt"})
     EXPECT_FALSE(ws.folder.exists(made)) << made;
   EXPECT_FALSE(ws.work.exists("copy.bat"));
+}
+
+// Whatever the run refuses, or fails on, before it writes, the preview
+// refuses and fails on alike: the same output and exit code, and no
+// preview of a run that would not happen.
+TEST_F(ArgumentsTest, APreviewEndsWhereTheRunEndsBeforeWriting) {
+  ws.folder.makeFolder("unlisted");
+  const std::string workspace = ws.workspacePath();
+  const struct {
+    std::vector<std::string> arguments;
+    const ByteString& message;
+    std::uint32_t exitCode;
+  } cases[] = {
+      {{workspace, "1", "sensor"}, kNameInUse, kExitRefused},
+      {{workspace, "1", "unlisted"}, kNameInUse, kExitRefused},
+      // The names of the run's own working files beside the workspace.
+      {{workspace, "1", "tmp.txt"}, kNameInUse, kExitRefused},
+      {{workspace, "1", "ws01.hws.bak"}, kNameInUse, kExitRefused},
+      {{workspace, "1", "ws01.hws.bak.new"}, kNameInUse, kExitRefused},
+      {{workspace, "1", "ab"}, kRefuseShortName, kExitRefused},
+      {{workspace, "1", "nul"}, kBadCharacters, kExitRefused},
+      {{workspace, "9", "drive"}, kRefuseNumber, kExitRefused},
+      {{ws.folder.file("ws01.txt"), "1", "drive"}, kRefuseWorkspace, kExitRefused},
+      {{ws.folder.file("none.hws"), "1", "drive"}, kWorkspaceMissing, kExitFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const RunOutcome run = runWith(c.arguments);
+    EXPECT_TRUE(testing_support::endsWith(run.output, line(c.message))) << run.output;
+    EXPECT_EQ(c.exitCode, run.exitCode);
+    std::vector<std::string> withOption = c.arguments;
+    withOption.insert(withOption.begin(), "--dry-run");
+    const RunOutcome preview = runWith(withOption);
+    EXPECT_BYTES(run.output, preview.output);
+    EXPECT_EQ(run.exitCode, preview.exitCode);
+  }
+  EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  for (const char* made : {"tmp.txt", "ws01.hws.bak", "ws01.hws.bak.new", "ab"})
+    EXPECT_FALSE(ws.folder.exists(made)) << made;
+}
+
+// The new folder whose lookup fails is neither free nor taken: the run
+// names it with the system's reason and ends with exit code 1, with or
+// without --dry-run.
+TEST_F(ArgumentsTest, ANewFolderWhoseLookupFailsEndsTheRunAndThePreview) {
+  const std::string newFolder = ws.folder.file("drive");
+  testing_support::FaultPlan plan;
+  plan.callName = "pathKind";
+  plan.path = newFolder;
+  plan.failAt = 1;
+  plan.persist = true;
+  for (bool dryRun : {false, true}) {
+    SCOPED_TRACE(dryRun ? "--dry-run" : "a run");
+    givenArguments = {ws.workspacePath(), "1", "drive"};
+    if (dryRun) givenArguments.insert(givenArguments.begin(), "--dry-run");
+    RunOutcome outcome = testing_support::runDialogueWithFault("", ws.work.path(), plan, [] {
+      sys().commandLineArguments = [](std::vector<std::string>* out) {
+        *out = givenArguments;
+        return true;
+      };
+    });
+    EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "drive\r\n" + line(newFolder) +
+                     line(sys().systemErrorText(testing_support::kAccessDenied)) +
+                     line(kCopyFailed),
+                 outcome.output);
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+  }
+  EXPECT_FALSE(ws.folder.exists("drive"));
+  EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/run_sequence.h"
 #include "tests/support/fault_injection.h"
@@ -52,7 +53,9 @@ std::string describe(const FaultPlan& plan) {
 
 // Checks one run against what it must have left.
 void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const FaultPlan& plan) {
-  SCOPED_TRACE(describe(plan));
+  // A failure names the plan, the call that failed and all the run printed.
+  SCOPED_TRACE(describe(plan) + ", exit code " + std::to_string(outcome.exitCode) +
+               ", the run's output:\n" + outcome.output);
   const std::string after = ws.folder.read("ws01.hws");
   const bool registered = after == ws.workspaceWithCopy("drive");
   EXPECT_TRUE(registered || after == ws.originalWorkspace) << testing_support::hexBytes(after);
@@ -103,9 +106,44 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const
   }
 }
 
+// The copy a run started and could not wait for, when its wait was the
+// call that failed. The run then pauses before it takes the new folder
+// back, so that the copy has ended; the tests sleep no real pause, so that
+// pause waits for the copy here. Otherwise a copy still running (slow
+// under load) would make the new folder again after the run removed it.
+SystemCalls faulted;
+SysHandle unwaitedCopy = kInvalidHandle;
+
+bool openAndKeepTheCopy(const char* file, SysHandle* process) {
+  const bool opened = faulted.shellOpen(file, process);
+  unwaitedCopy = opened ? *process : kInvalidHandle;
+  return opened;
+}
+
+bool waitForTheCopy(SysHandle process, std::uint32_t* exitStatus) {
+  const bool waited = faulted.waitForProcess(process, exitStatus);
+  // A failure of the real call has released the handle too.
+  if (waited || failedCall() != "waitForProcess") unwaitedCopy = kInvalidHandle;
+  return waited;
+}
+
+void pauseUntilTheCopyEnds(std::uint32_t milliseconds) {
+  faulted.sleep(milliseconds);
+  if (unwaitedCopy == kInvalidHandle) return;
+  std::uint32_t status = 0;
+  nativeSystemCalls().waitForProcess(unwaitedCopy, &status);
+  unwaitedCopy = kInvalidHandle;
+}
+
 RunOutcome runWith(const SmallWorkspace& ws, const FaultPlan& plan) {
+  unwaitedCopy = kInvalidHandle;
   return testing_support::runDialogueWithFault(ws.workspaceAnswer() + kAnswers, ws.work.path(),
-                                               plan);
+                                               plan, [] {
+                                                 faulted = sys();
+                                                 sys().shellOpen = openAndKeepTheCopy;
+                                                 sys().waitForProcess = waitForTheCopy;
+                                                 sys().sleep = pauseUntilTheCopyEnds;
+                                               });
 }
 
 // The calls of a clean run, all of them and the file writes.

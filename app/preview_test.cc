@@ -58,6 +58,25 @@ TEST_F(PreviewTest, CountsWhatTheRewriteReplaces) {
   EXPECT_EQ(inSubfolders, preview.inSubfolders);
 }
 
+// A comma ends a path: each file of a comma list in one quoted option is
+// named, not only the last.
+TEST_F(PreviewTest, EachFileOfACommaListIsNamed) {
+  const std::string sep(1, kSeparator);
+  folder.makeFolder(std::string("motor") + kSeparator + "lib");
+  const std::string util = from + sep + "lib" + sep + "util.lib";
+  const std::string io = from + sep + "lib" + sep + "io.lib";
+  folder.write(std::string("motor") + kSeparator + "lib" + kSeparator + "util.lib", "");
+  folder.write(std::string("motor") + kSeparator + "lib" + kSeparator + "io.lib", "");
+  folder.write(std::string("motor") + kSeparator + "motor.hwp",
+               "[Options]\r\n\"-library=" + util + "," + io + "\"\r\n");
+
+  ProjectFilePreview preview;
+  ASSERT_TRUE(previewProjectFile(sourceFile(), renaming(), &preview, &failure));
+  EXPECT_EQ(2u, preview.references);
+  EXPECT_EQ(1u, preview.lines);
+  EXPECT_EQ((std::vector<std::string>{util, io}), preview.inSubfolders);
+}
+
 TEST_F(PreviewTest, AnUnreadableProjectFileIsNamed) {
   ProjectFilePreview preview;
   EXPECT_FALSE(previewProjectFile(sourceFile(), renaming(), &preview, &failure));

@@ -2,6 +2,7 @@
 // arguments the tool has always passed.
 #include "platform/platform.h"
 
+#include "platform/batch_command_line.h"
 #include "platform/path_characters.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -476,29 +477,15 @@ bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
 
 bool shellOpen(const char* file, SysHandle* process) {
   *process = kInvalidHandle;
-  // The command interpreter expands a defined variable's name between
-  // percent signs anywhere in its command line, the batch file's path too
-  // (a%PATH%b): it is started in the batch file's folder and given the
-  // name alone, after a dot and a backslash, which keep "copy.bat" from
-  // being read as the interpreter's own COPY. CreateProcessA takes the
-  // folder as it is; Wine's ShellExecuteExA expands variables in it.
-  const std::string path = file;
-  std::size_t nameAt = 0;
-  for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
-    if (isPathSeparator(path[i])) nameAt = i + 1;
-  std::string folder = path.substr(0, nameAt);
+  // CreateProcessA takes the folder as it is; Wine's ShellExecuteExA
+  // expands variables in it.
   char system[MAX_PATH + 1];
   UINT length = GetSystemDirectoryA(system, sizeof system);
   if (length == 0 || length >= sizeof system) return false;
-  const std::string interpreter = std::string(system, length) + "\\cmd.exe";
-  std::string commandLine = "\"" + interpreter + "\" /c \".\\" + path.substr(nameAt) + "\"";
-  // The interpreter cannot work in a share's folder (\\server\tools\): it
-  // would go to the Windows folder and not find the batch file there. Such
-  // a batch file is given by its whole path, from the system folder.
-  if (folder.size() >= 2 && isPathSeparator(folder[0]) && isPathSeparator(folder[1])) {
-    commandLine = "\"" + interpreter + "\" /c \"" + path + "\"";
-    folder.assign(system, length);
-  }
+  const std::string systemFolder(system, length);
+  const std::string interpreter = systemFolder + "\\cmd.exe";
+  std::string folder;
+  std::string commandLine = batchCommandLine(interpreter, file, systemFolder, &folder);
   // A console window of its own, shown normally, as the shell's "open"
   // gives a batch file.
   STARTUPINFOA startup = {};
