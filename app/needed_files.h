@@ -3,7 +3,9 @@
 #ifndef HWSDUP_APP_NEEDED_FILES_H
 #define HWSDUP_APP_NEEDED_FILES_H
 
+#include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "app/folder_pattern.h"
@@ -23,11 +25,15 @@ struct NeededFile {
   ByteString relative;  // its path from the folder, with backslashes ("src\main.c")
 };
 
-// What the finder found so far: each path is looked up once, however often
-// the project file names it.
+// What the finder found so far. Each folder a path names is listed once,
+// however many paths name it: an option line may name 100,000 files that
+// the build makes, which are not there.
 struct NeededFiles {
   std::vector<NeededFile> files;
-  std::set<ByteString> lookedUp;
+  // Folded as Windows compares names: the paths noted, and each folder
+  // listed with the files in it (none when it cannot be listed).
+  std::set<ByteString> noted;
+  std::map<ByteString, std::set<ByteString>> listedFolders;
 };
 
 // Notes each path of the field that goes on from the folder (named by its
@@ -35,7 +41,7 @@ struct NeededFiles {
 // kProjectFolderMacro) through another separator to a file that is there,
 // with no "." or ".." step. Files the build makes ("Debug\motor.abs") are
 // not there yet, nor are names the IDE fills in ("$(FILELEAF).obj").
-void noteNeededFiles(const ByteString& field, const FolderPattern& folder, NeededFiles* found);
+void noteNeededFiles(std::string_view field, const FolderPattern& folder, NeededFiles* found);
 
 // Reads the project file field by field and notes its needed files. On
 // failure names the project file.

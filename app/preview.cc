@@ -81,6 +81,64 @@ bool printCopiedTextFiles(const DuplicationPlan& plan, Failure* failure) {
 
 }  // namespace
 
+namespace {
+
+// Where the edited line first differs from the line, and the edited line's
+// bytes from there, as the edits are handed on piece by piece: only what
+// the preview can show is kept.
+class FirstChange {
+ public:
+  explicit FirstChange(std::string_view line) : line_(line) {}
+
+  // Takes the next piece of the edited line; `from` is where the piece's
+  // bytes stand in the line when they are its own.
+  void take(std::string_view piece) {
+    if (at_ == ByteString::npos) {
+      const std::string_view same = line_.substr(std::min(edited_, line_.size()), piece.size());
+      std::size_t m = 0;
+      while (m < piece.size() && m < same.size() && piece[m] == same[m]) ++m;
+      if (m == piece.size()) {
+        edited_ += piece.size();
+        return;
+      }
+      at_ = edited_ + m;
+      piece.remove_prefix(m);
+    }
+    if (tail_.size() < kTailBytes) tail_.append(piece.substr(0, kTailBytes - tail_.size()));
+  }
+
+  // The line and the edited line, each cut to the part around the change.
+  std::pair<ByteString, ByteString> excerpts() const {
+    std::size_t start = 0;
+    for (std::size_t next = 0; next < at_ && at_ - next > kContextBytes;
+         next = characterEnd(line_, next))
+      start = characterEnd(line_, next);
+    const ByteString lead = start > 0 ? "..." : "";
+    const std::string_view common = line_.substr(start, at_ - start);
+    return {lead + cut(line_.substr(start)),
+            lead + cut(ByteString(common) + tail_)};
+  }
+
+ private:
+  // Enough bytes for kPreviewedCharacters of double-byte text.
+  static constexpr std::size_t kTailBytes = 2 * kPreviewedCharacters + 2;
+  static constexpr std::size_t kContextBytes = 40;
+
+  static ByteString cut(std::string_view text) {
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < kPreviewedCharacters; ++count)
+      end = characterEnd(text, end);
+    return ByteString(text.substr(0, end)) + (end < text.size() ? "..." : "");
+  }
+
+  std::string_view line_;
+  std::size_t edited_ = 0;  // the edited bytes handed on before the change
+  std::size_t at_ = ByteString::npos;
+  ByteString tail_;
+};
+
+}  // namespace
+
 bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& renaming,
                         ProjectFilePreview* preview, Failure* failure) {
   *preview = ProjectFilePreview();
@@ -88,18 +146,22 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
   ByteString line;
   NeededFiles needed;
   while (source.readLine(&line)) {
-    ByteString edited = line;
+    // The line is edited as the rewrite edits it, piece by piece, and never
+    // held twice.
+    FirstChange change(line);
+    const bool shown = preview->firstLines.size() < kPreviewedLines;
+    auto take = [&](std::string_view piece) {
+      if (shown) change.take(piece);
+    };
     std::size_t replaced = 0;
-    editLineFieldsInPlace(edited, [&](ByteString& field) {
+    visitLineFields(line, take, [&](std::string_view field) {
       noteNeededFiles(field, renaming.oldFolder, &needed);
-      replaced += replaceProjectReferences(field, renaming);
+      replaced += emitProjectReferencesReplaced(field, renaming, take);
     });
-    if (replaced > 0) {
-      preview->references += replaced;
-      ++preview->lines;
-      if (preview->firstLines.size() < kPreviewedLines)
-        preview->firstLines.emplace_back(line, edited);
-    }
+    if (replaced == 0) continue;
+    preview->references += replaced;
+    ++preview->lines;
+    if (shown) preview->firstLines.push_back(change.excerpts());
   }
   if (source.failed()) return failWithSystemError(sourceFile, source.error(), failure);
   preview->needed = needed.files;

@@ -17,13 +17,18 @@
 
 namespace hwsdup {
 
-// How many lines of the preview show a line before and after.
+// How many lines of the preview show a line before and after, and how
+// many characters of each it shows at most: the part around its first
+// change ("...-include=C:\ws\motor\inc ...").
 constexpr std::size_t kPreviewedLines = 10;
+constexpr std::size_t kPreviewedCharacters = 200;
 
 struct ProjectFilePreview {
   std::size_t references = 0;  // replaced, in all
   std::size_t lines = 0;       // that hold a replacement
-  // The first kPreviewedLines such lines, before and after.
+  // The first kPreviewedLines such lines, before and after, each cut to
+  // the part around its first change: from a little before it, at most
+  // kPreviewedCharacters, with "..." where the line goes on.
   std::vector<std::pair<ByteString, ByteString>> firstLines;
   // Files in a subfolder of the source folder ("...\motor\src\main.c")
   // that are there, as the project file writes them, each once, in the
