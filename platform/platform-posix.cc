@@ -184,7 +184,8 @@ bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
     entry.name = shownName(name);
     entry.exactName = name;
     entry.isFolder = S_ISDIR(st.st_mode);
-    entry.size = static_cast<std::uint64_t>(st.st_size);
+    // A folder has no size of its own, as Windows lists it.
+    entry.size = entry.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
     // Only regular files are copied; anything else is left out.
     entry.leftOutByCopy = !entry.isFolder && !S_ISREG(st.st_mode);
     entries->push_back(entry);
