@@ -16,15 +16,6 @@ constexpr std::int32_t kBatchChannel = 1;
 
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
-ByteString doublePercents(const ByteString& path) {
-  ByteString out;
-  for (char c : path) {
-    out.push_back(c);
-    if (c == '%') out.push_back('%');
-  }
-  return out;
-}
-
 // NotStarted: the shell did not open the batch file. Failed: the wait
 // failed, so that the end of the copy is not known, or the copy reported a
 // failure.
@@ -34,9 +25,10 @@ enum class CopyRun { Done, NotStarted, Failed };
 // Only a shell that gives no process leaves a fixed pause instead. On
 // failure names the batch file when the shell did not open it, or the new
 // folder `to`.
-CopyRun runShellOpen(const ByteString& file, const ByteString& to, Failure* failure) {
+CopyRun runShellOpen(const ByteString& file, const ByteString& from, const ByteString& to,
+                     Failure* failure) {
   SysHandle process = kInvalidHandle;
-  if (!sys().shellOpen(file.c_str(), &process)) {
+  if (!sys().shellOpen(file.c_str(), from.c_str(), to.c_str(), &process)) {
     fail(file, failure);
     return CopyRun::NotStarted;
   }
@@ -89,9 +81,12 @@ bool emptyFile(const ByteString& path) {
 
 }  // namespace
 
-ByteString copyCommandLine(const ByteString& from, const ByteString& to) {
-  return "xcopy \"" + doublePercents(from) + "\" \"" + doublePercents(to) +
-         "\\\"\r\n";
+// The system's xcopy and the two paths come in the batch file's
+// environment (see shellOpen), so that the line is ASCII and reads the same
+// at any code page. /y and the input from nul: no question waits for an
+// answer ("main.c" and "Main.c" of a case-sensitive folder).
+ByteString copyCommandLine() {
+  return "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n";
 }
 
 namespace {
@@ -155,11 +150,11 @@ bool copyProjectFolder(const ByteString& from, const ByteString& to,
   if (from.empty() || !filesTheCopyBrings(from, copied)) return fail(from, failure);
   ByteString batchFile;
   if (!claimBatchFile(batchPlaces, &batchFile, failure)) return false;
-  bool written = writeChannel(kBatchChannel, copyCommandLine(from, to));
+  bool written = writeChannel(kBatchChannel, copyCommandLine());
   written = closeChannel(kBatchChannel) && written;
   CopyRun copy = CopyRun::NotStarted;
   if (written)
-    copy = runShellOpen(batchFile, to, failure);
+    copy = runShellOpen(batchFile, from, to, failure);
   else
     fail(batchFile, failure);
   // Started from inside the source folder, the copy took the batch file

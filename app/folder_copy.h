@@ -11,8 +11,9 @@
 
 namespace hwsdup {
 
-// The batch line: xcopy "FROM" "TO\" and CR LF, percent signs doubled.
-ByteString copyCommandLine(const ByteString& from, const ByteString& to);
+// The batch line, the same for every copy: the system's xcopy from FROM to
+// TO, both from the batch file's environment, and CR LF.
+ByteString copyCommandLine();
 
 // The files the system folder copy takes from `folder`: its own files, not
 // its subfolders, nor hidden or system files.

@@ -10,7 +10,8 @@
 // - A failed call leaves its error in errno, also where the refusal is
 //   this backend's own (EACCES for the read-only attribute).
 // - Opening "copy.bat" through the shell starts a child process that
-//   carries out its one xcopy line.
+//   carries out its one xcopy line, with the paths from its environment,
+//   into a destination whose names compare as Windows compares them.
 #include "platform/platform.h"
 
 #include <dirent.h>
@@ -204,9 +205,28 @@ bool makeFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+}  // namespace
+
+namespace backend {
+void foldCase(char* text, std::size_t length);
+}  // namespace backend
+
+namespace {
+
+// A name as Windows compares names: "Main.c" and "main.c" are one name.
+std::string foldedName(const std::string& name) {
+  std::string folded = name;
+  if (!folded.empty()) backend::foldCase(&folded[0], folded.size());
+  return folded;
+}
+
 // The copy child: the source folder's own files, not its subfolders, go into
-// the destination folder, which is created when missing.
-int runCopyBatch(const std::string& batchPath) {
+// the destination folder, which is created when missing. The paths come
+// from `environment`. The destination's names compare as on Windows, and
+// the line's /y answers the question whether to overwrite: a second file
+// whose name differs only in case ("Main.c" after "main.c") is written
+// over the first, under the first's name.
+int runCopyBatch(const std::string& batchPath, const std::vector<std::string>& environment) {
   std::string content;
   int fd = ::open(batchPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 1;
@@ -215,18 +235,24 @@ int runCopyBatch(const std::string& batchPath) {
     content.append(buffer, static_cast<std::size_t>(got));
   ::close(fd);
   std::string rawFrom, rawTo;
-  if (!parseCopyLine(content, &rawFrom, &rawTo)) return 1;
+  if (!parseCopyLine(content, environment, &rawFrom, &rawTo)) return 1;
   std::string from = toPosixPath(rawFrom.c_str());
   std::string to = toPosixPath(rawTo.c_str());
   while (to.size() > 1 && to.back() == '/') to.pop_back();
   std::vector<FolderEntry> entries;
   if (!listFolderAt(from, &entries)) return 4;
   if (!makeFolders(to)) return 4;
+  // The destination's names by their folded form.
+  std::map<std::string, std::string> held;
+  std::vector<FolderEntry> there;
+  if (!listFolderAt(to, &there)) return 4;
+  for (const FolderEntry& entry : there) held.emplace(foldedName(entry.exactName), entry.exactName);
   int status = 0;
   for (const FolderEntry& entry : entries) {
     if (entry.isFolder || entry.leftOutByCopy) continue;
-    if (!copyFileBytes(from + "/" + entry.exactName, to + "/" + entry.exactName, false,
-                       KeepReadOnly::No))
+    const std::string& name =
+        held.emplace(foldedName(entry.exactName), entry.exactName).first->second;
+    if (!copyFileBytes(from + "/" + entry.exactName, to + "/" + name, false, KeepReadOnly::No))
       status = 4;
   }
   return status;
@@ -605,14 +631,27 @@ bool listFolder(const char* rawPath, std::vector<FolderEntry>* entries) {
   return listFolderAt(toPosixPath(rawPath), entries);
 }
 
-bool shellOpen(const char* rawFile, SysHandle* process) {
+// The child's environment is this process's with the copy's entries, as on
+// Windows; it carries out the batch file's line itself, in place of xcopy.
+bool shellOpen(const char* rawFile, const char* from, const char* to, SysHandle* process) {
   *process = kInvalidHandle;
   std::string file = toPosixPath(rawFile);
   if (::access(file.c_str(), R_OK) != 0) return false;
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (name != "HWSDUP_XCOPY" && name != "HWSDUP_FROM" && name != "HWSDUP_TO" &&
+        name != "COPYCMD")
+      environment.push_back(text);
+  }
+  environment.push_back("HWSDUP_XCOPY=xcopy");
+  environment.push_back(std::string("HWSDUP_FROM=") + from);
+  environment.push_back(std::string("HWSDUP_TO=") + to);
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child < 0) return false;
-  if (child == 0) ::_exit(runCopyBatch(file));
+  if (child == 0) ::_exit(runCopyBatch(file, environment));
   *process = child;
   return true;
 }

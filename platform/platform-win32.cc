@@ -532,41 +532,101 @@ bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
   return complete;
 }
 
-bool shellOpen(const char* file, SysHandle* process) {
+// The environment of this process with the copy's own entries put in:
+// `entries` replace any of the same name, and COPYCMD goes, so that a
+// preset /-Y cannot bring back the question whether to overwrite. A block
+// of NAME=value strings, each ending in a zero, and one zero more.
+std::wstring copyEnvironment(const std::vector<std::wstring>& entries) {
+  auto nameOf = [](const std::wstring& entry) {
+    // A name may start with '=' ("=C:=C:\\ws01", the current folder of C:).
+    const std::size_t equals = entry.find(L'=', 1);
+    std::wstring name = entry.substr(0, equals);
+    for (wchar_t& c : name)
+      if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return name;
+  };
+  std::vector<std::wstring> dropped = {L"COPYCMD"};
+  for (const std::wstring& entry : entries) dropped.push_back(nameOf(entry));
+  std::wstring block;
+  if (wchar_t* current = GetEnvironmentStringsW()) {
+    for (const wchar_t* at = current; *at; at += std::wcslen(at) + 1) {
+      const std::wstring entry = at;
+      bool keep = true;
+      for (const std::wstring& name : dropped)
+        if (nameOf(entry) == name) keep = false;
+      if (keep) block += entry + L'\0';
+    }
+    FreeEnvironmentStringsW(current);
+  }
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  block += L'\0';
+  return block;
+}
+
+// Wine's cmd (8.0) reads a variable's value again once it has put it in
+// the line, so that "C:\100%\m" would lose its percent sign; there each
+// percent sign of a value is doubled, which that second reading makes one
+// again. Windows' cmd puts a value in as it is.
+bool valuesAreReadAgain() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::wstring asValue(const std::wstring& text) {
+  if (!valuesAreReadAgain()) return text;
+  std::wstring value;
+  for (wchar_t c : text) {
+    value += c;
+    if (c == L'%') value += L'%';
+  }
+  return value;
+}
+
+bool shellOpen(const char* file, const char* from, const char* to, SysHandle* process) {
   *process = kInvalidHandle;
   // The command interpreter expands a defined variable's name between
   // percent signs anywhere in its command line, the batch file's path too
   // (a%PATH%b): it is started in the batch file's folder and given the
   // name alone, after a dot and a backslash, which keep "copy.bat" from
-  // being read as the interpreter's own COPY. CreateProcessA takes the
-  // folder as it is; Wine's ShellExecuteExA expands variables in it.
+  // being read as the interpreter's own COPY. CreateProcessW takes the
+  // folder as it is; Wine's ShellExecuteEx expands variables in it.
   const std::string path = file;
   std::size_t nameAt = 0;
   for (std::size_t i = 0; i < path.size(); i = characterEnd(path, i))
     if (isPathSeparator(path[i])) nameAt = i + 1;
-  std::string folder = path.substr(0, nameAt);
-  char system[MAX_PATH + 1];
-  UINT length = GetSystemDirectoryA(system, sizeof system);
-  if (length == 0 || length >= sizeof system) return false;
-  const std::string interpreter = std::string(system, length) + "\\cmd.exe";
-  std::string commandLine = "\"" + interpreter + "\" /c \".\\" + path.substr(nameAt) + "\"";
+  std::wstring folder = widePath(path.substr(0, nameAt));
+  wchar_t system[MAX_PATH + 1];
+  UINT length = GetSystemDirectoryW(system, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return false;
+  const std::wstring systemFolder(system, length);
+  const std::wstring interpreter = systemFolder + L"\\cmd.exe";
+  // /d: no AutoRun command of the registry runs first. /v:off: a '!' in a
+  // path stays as it is.
+  const std::wstring start = L"\"" + interpreter + L"\" /d /v:off /c \"";
+  std::wstring commandLine = start + L".\\" + widePath(path.substr(nameAt)) + L"\"";
   // The interpreter cannot work in a share's folder (\\server\tools\): it
   // would go to the Windows folder and not find the batch file there. Such
   // a batch file is given by its whole path, from the system folder.
-  if (folder.size() >= 2 && isPathSeparator(folder[0]) && isPathSeparator(folder[1])) {
-    commandLine = "\"" + interpreter + "\" /c \"" + path + "\"";
-    folder.assign(system, length);
+  if (folder.size() >= 2 && isWideSeparator(folder[0]) && isWideSeparator(folder[1])) {
+    commandLine = start + widePath(path) + L"\"";
+    folder = systemFolder;
   }
+  // The batch file's line names the system's own xcopy and the two paths
+  // through these variables, so that it stays ASCII and reads the same at
+  // any code page, and no program of the current folder runs in its place.
+  std::wstring environment = copyEnvironment({L"HWSDUP_XCOPY=" + systemFolder + L"\\xcopy.exe",
+                                              L"HWSDUP_FROM=" + asValue(widePath(from)),
+                                              L"HWSDUP_TO=" + asValue(widePath(to))});
   // A console window of its own, shown normally, as the shell's "open"
   // gives a batch file.
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessA(interpreter.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                      &startup, &started))
+  if (!CreateProcessW(interpreter.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, &environment[0],
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &started))
     return false;
   CloseHandle(started.hThread);
   *process = fromHandle(started.hProcess);

@@ -134,14 +134,19 @@ struct FolderEntry {
 // - lastSystemError is the error of the calling thread's last failed call
 //   (GetLastError; errno natively), 0 when there is none to tell.
 //   systemErrorText is the system's own one-line text for such an error, in
-//   the system's language and ANSI code page (FormatMessageA; strerror
-//   natively), without a line end.
-// - shellOpen has the command interpreter run the batch file `file` in a
-//   console window of its own, shown normally, as the shell's "open" does.
-//   On Windows the interpreter is started in the batch file's folder and
-//   given only its name: it would expand a variable's name between percent
-//   signs in the path (a%PATH%b). On success *process is the started
-//   process, or kInvalidHandle when none can be given.
+//   the system's language, in code page 932 with '?' for a character that
+//   code page lacks (FormatMessageW; strerror natively), without a line end.
+// - shellOpen has the system's command interpreter (cmd.exe of the system
+//   folder, with /d /v:off: no AutoRun, no '!' expansion) run the batch
+//   file `file` in a console window of its own, shown normally, as the
+//   shell's "open" does. Its environment is this process's, with
+//   HWSDUP_XCOPY the whole path of the system's xcopy.exe, HWSDUP_FROM
+//   `from` and HWSDUP_TO `to`, and without COPYCMD. On Windows the
+//   interpreter is started in the batch file's folder and given only its
+//   name: it would expand a variable's name between percent signs in the
+//   path (a%PATH%b). On success *process is the started process, or
+//   kInvalidHandle when none can be given. Natively a child carries out the
+//   one line that parseCopyLine reads (platform/copy_line.h).
 // - waitForProcess waits for a process from shellOpen to end, gives its
 //   exit status and releases its handle. An invalid handle is a failure.
 // - charUpper is CharUpperA on a zero-terminated text, in place.
@@ -224,8 +229,9 @@ struct FolderEntry {
   X(Fallible, bool, listFolder,                                                \
     (const char* path, std::vector<FolderEntry>* entries), (path, entries),    \
     false)                                                                     \
-  X(Fallible, bool, shellOpen, (const char* file, SysHandle* process),         \
-    (file, process), false)                                                    \
+  X(Fallible, bool, shellOpen,                                                 \
+    (const char* file, const char* from, const char* to, SysHandle* process),  \
+    (file, from, to, process), false)                                          \
   X(Fallible, bool, waitForProcess,                                            \
     (SysHandle process, std::uint32_t* exitStatus), (process, exitStatus),     \
     false)                                                                     \
