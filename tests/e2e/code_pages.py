@@ -20,6 +20,7 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..")
 exe, wine, wineserver, arch, code_page_exe, build = sys.argv[1:7]
+exe, code_page_exe, build = (os.path.abspath(p) for p in (exe, code_page_exe, build))
 sys.path.insert(0, here)
 
 NEW_NAME = "新規表"  # its last byte pair is 0x95 0x5C
@@ -56,6 +57,20 @@ def environment(code_page):
     else:
         env.update(LOCPATH=locale_for_65001(), LANG="hi_IN.UTF-8", LC_ALL="hi_IN.UTF-8")
     return env
+
+
+def run_wine(args, env, cwd=None):
+    """Runs a program under Wine; starts it again when Wine did not start it
+    at all (exit code 1 and not a byte of output, as Wine now and then ends
+    a program when many start at once). A program that ran printed its
+    first line."""
+    for _ in range(3):
+        run = subprocess.run([wine] + args, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=120)
+        if run.returncode == 0 or run.stdout or run.stderr:
+            break
+        print("Wine did not start %s; again" % os.path.basename(args[0]))
+    return run
 
 
 def snapshot(folder):
@@ -97,8 +112,7 @@ def run_layout(code_page, env, layout, fail):
         with open(os.path.join(parent, "ws01", "motor", SJIS_FILE), "wb") as f:
             f.write(b"int hyouji;\n")
         before = snapshot(scratch)
-        run = subprocess.run([wine, exe, workspace, "motor", NEW_NAME], cwd=current, env=env,
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        run = run_wine([exe, workspace, "motor", NEW_NAME], env, cwd=current)
         after = snapshot(scratch)
         print("code page %d, %s: exit %d, output ends %r" % (code_page, layout[0],
                                                             run.returncode, run.stdout[-60:]))
@@ -141,8 +155,7 @@ def run_at(code_page, failures):
     subprocess.run([wine, "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
                    capture_output=True, timeout=300)
     try:
-        reported = subprocess.run([wine, code_page_exe], env=env, capture_output=True,
-                                  timeout=60).stdout.split()
+        reported = run_wine([code_page_exe], env).stdout.split()
         if not reported or int(reported[0]) != code_page:
             fail("the prefix reports the ANSI code page %r" % reported)
             return
