@@ -23,12 +23,14 @@ exe, wine, wineserver, arch, code_page_exe, build = sys.argv[1:7]
 exe, code_page_exe, build = (os.path.abspath(p) for p in (exe, code_page_exe, build))
 sys.path.insert(0, here)
 
-NEW_NAME = "新規表"  # its last byte pair is 0x95 0x5C
-SJIS_FILE = "表示.c"
+# "shinkihyou", whose last character (0x95 0x5C) ends in a backslash byte.
+NEW_NAME = "\u65b0\u898f\u8868"
+# "hyouji.c"
+SJIS_FILE = "\u8868\u793a.c"
 # The folder that holds ws01, and where the run starts (copy.bat goes
-# there): Japanese ones, and plain ones, where only the new name is
-# Japanese.
-LAYOUTS = [("日本語表", "作業"), ("projects", "work")]
+# there): Japanese ones ("nihongohyou", "sagyou"), and plain ones, where
+# only the new name is Japanese.
+LAYOUTS = [("\u65e5\u672c\u8a9e\u8868", "\u4f5c\u696d"), ("projects", "work")]
 
 
 def message(name):
