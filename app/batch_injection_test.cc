@@ -1,10 +1,12 @@
 // Folder and project names that a command interpreter would read as more
-// than text. Either the batch file is exactly one xcopy line whose two
-// paths come back whole as single arguments, or the run is refused before
-// anything is written.
+// than text. Either the batch file is exactly the one xcopy line and its
+// environment gives both paths back whole as single arguments, or the run
+// is refused before anything is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/run_sequence.h"
 #include "platform/copy_line.h"
@@ -21,13 +23,17 @@ using testing_support::runDialogueWith;
 using testing_support::ScratchFolder;
 
 std::string batchSeen;
+std::vector<std::string> environmentSeen;
 int batchesSeen = 0;
 
-// Records the batch file the shell is asked to open, then opens it.
-bool recordingShellOpen(const char* file, SysHandle* process) {
+// Records the batch file the shell is asked to open and the paths it puts
+// in the batch file's environment, then opens it.
+bool recordingShellOpen(const char* file, const char* from, const char* to, SysHandle* process) {
   batchSeen = testing_support::readFileBytes(file);
+  environmentSeen = {"HWSDUP_XCOPY=xcopy", std::string("HWSDUP_FROM=") + from,
+                     std::string("HWSDUP_TO=") + to};
   ++batchesSeen;
-  return nativeSystemCalls().shellOpen(file, process);
+  return nativeSystemCalls().shellOpen(file, from, to, process);
 }
 
 const char* const kHostile[] = {
@@ -79,7 +85,8 @@ class BatchInjectionTest : public ::testing::Test {
   void expectOneLine(const std::string& from, const std::string& to) {
     ASSERT_EQ(1, batchesSeen);
     std::string readFrom, readTo;
-    ASSERT_TRUE(parseCopyLine(batchSeen, &readFrom, &readTo)) << testing_support::hexBytes(batchSeen);
+    ASSERT_TRUE(parseCopyLine(batchSeen, environmentSeen, &readFrom, &readTo))
+        << testing_support::hexBytes(batchSeen);
     EXPECT_EQ(from, readFrom);
     EXPECT_EQ(to + "\\", readTo);
     EXPECT_EQ(1, std::count(batchSeen.begin(), batchSeen.end(), '\n'));

@@ -114,8 +114,8 @@ void checkNothingLost(const SmallWorkspace& ws, const RunOutcome& outcome, const
 SystemCalls faulted;
 SysHandle unwaitedCopy = kInvalidHandle;
 
-bool openAndKeepTheCopy(const char* file, SysHandle* process) {
-  const bool opened = faulted.shellOpen(file, process);
+bool openAndKeepTheCopy(const char* file, const char* from, const char* to, SysHandle* process) {
+  const bool opened = faulted.shellOpen(file, from, to, process);
   unwaitedCopy = opened ? *process : kInvalidHandle;
   return opened;
 }

@@ -15,15 +15,6 @@ namespace {
 
 constexpr std::uint32_t kUnwaitedCopyPause = 5000;
 
-ByteString doublePercents(const ByteString& path) {
-  ByteString out;
-  for (char c : path) {
-    out.push_back(c);
-    if (c == '%') out.push_back('%');
-  }
-  return out;
-}
-
 // NotStarted: the shell did not open the batch file. Failed: the wait
 // failed, so that the end of the copy is not known, or the copy reported a
 // failure.
@@ -33,9 +24,10 @@ enum class CopyRun { Done, NotStarted, Failed };
 // Only a shell that gives no process leaves a fixed pause instead. On
 // failure names the batch file when the shell did not open it, or the new
 // folder `to`.
-CopyRun runShellOpen(const ByteString& file, const ByteString& to, Failure* failure) {
+CopyRun runShellOpen(const ByteString& file, const ByteString& from, const ByteString& to,
+                     Failure* failure) {
   SysHandle process = kInvalidHandle;
-  if (!sys().shellOpen(file.c_str(), &process)) {
+  if (!sys().shellOpen(file.c_str(), from.c_str(), to.c_str(), &process)) {
     fail(file, failure);
     return CopyRun::NotStarted;
   }
@@ -88,10 +80,12 @@ bool emptyFile(const ByteString& path, Failure* failure) {
 
 }  // namespace
 
-ByteString copyCommandLine(const ByteString& from, const ByteString& to,
-                           const ByteString& switches) {
-  return "xcopy \"" + doublePercents(from) + "\" \"" + doublePercents(to) + "\\\"" + switches +
-         "\r\n";
+// The system's xcopy and the two paths come in the batch file's
+// environment (see shellOpen), so that the line is ASCII and reads the same
+// at any code page. /y and the input from nul: no question waits for an
+// answer ("main.c" and "Main.c" of a case-sensitive folder).
+ByteString copyCommandLine(const ByteString& switches) {
+  return "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\"" + switches + " <nul\r\n";
 }
 
 namespace {
@@ -213,12 +207,11 @@ CopyRun runBatchCopy(const DuplicationPlan& plan, Failure* failure) {
   ByteString batchFile;
   std::unique_ptr<FileWriter> writer;
   if (!claimBatchFile(places, &batchFile, &writer, failure)) return CopyRun::NotStarted;
-  bool written =
-      writer->write(copyCommandLine(from, to, plan.copySubfolders ? kSubfolderSwitches : ""));
+  bool written = writer->write(copyCommandLine(plan.copySubfolders ? kSubfolderSwitches : ""));
   written = writer->close() && written;
   CopyRun copy = CopyRun::NotStarted;
   if (written)
-    copy = runShellOpen(batchFile, to, failure);
+    copy = runShellOpen(batchFile, from, to, failure);
   else
     failWithSystemError(batchFile, writer->error(), failure);
   // Started from inside the source folder, the copy took the batch file

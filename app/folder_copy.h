@@ -16,10 +16,10 @@ namespace hwsdup {
 // subfolders included.
 inline const ByteString kSubfolderSwitches = " /E /I";
 
-// The batch line: xcopy "FROM" "TO\", then `switches` (kSubfolderSwitches
-// or nothing) and CR LF, percent signs doubled.
-ByteString copyCommandLine(const ByteString& from, const ByteString& to,
-                           const ByteString& switches = "");
+// The batch line, the same for every copy but its `switches`
+// (kSubfolderSwitches or nothing): the system's xcopy from FROM to TO, all
+// three from the batch file's environment, and CR LF.
+ByteString copyCommandLine(const ByteString& switches = "");
 
 // The files the system folder copy takes from `folder`: its own files, not
 // its subfolders, nor hidden or system files.

@@ -19,21 +19,11 @@ using testing_support::ScratchFolder;
 // The kanji "hyou" (0x95 0x5C): its second byte is a backslash.
 const std::string kHyou = "\x95\x5c";
 
-struct LineCase {
-  std::string from, to, line;
-};
-
-TEST(CopyCommandLine, OneXcopyLineWithTwoQuotedArguments) {
-  const LineCase cases[] = {
-      {"D:\\Projects\\ws01\\motor", "D:\\Projects\\ws01\\drive",
-       "xcopy \"D:\\Projects\\ws01\\motor\" \"D:\\Projects\\ws01\\drive\\\"\r\n"},
-      {"D:\\My Projects\\a&b|c", "D:\\x^y!z",
-       "xcopy \"D:\\My Projects\\a&b|c\" \"D:\\x^y!z\\\"\r\n"},
-      {"D:\\100%\\m", "D:\\%PATH%", "xcopy \"D:\\100%%\\m\" \"D:\\%%PATH%%\\\"\r\n"},
-      {"D:\\" + kHyou + "\\m", "D:\\" + kHyou + "\\n",
-       "xcopy \"D:\\" + kHyou + "\\m\" \"D:\\" + kHyou + "\\n\\\"\r\n"},
-  };
-  for (const LineCase& c : cases) EXPECT_BYTES(c.line, copyCommandLine(c.from, c.to));
+// The paths are not in the line: it is ASCII, the same for every copy, and
+// cmd reads it alike at any code page.
+TEST(CopyCommandLine, TheSystemXcopyWithBothPathsFromTheEnvironment) {
+  EXPECT_BYTES("\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n",
+               copyCommandLine());
 }
 
 // The real copy: Wine's command interpreter and xcopy on Windows, the copy

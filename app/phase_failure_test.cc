@@ -217,10 +217,12 @@ TEST_F(FailureReportTest, WhatCanBeFoundBeforeWritingIsFoundBeforeWriting) {
 // The copy that the shell starts without giving its process: the fixed
 // pause is all the run waits. Here the copy ends only once 5 s have been
 // slept, as a slow copy would.
-std::string unwaitedBatch;
+std::string unwaitedBatch, unwaitedFrom, unwaitedTo;
 std::uint32_t sleptSinceTheCopy = 0;
-bool openWithoutProcess(const char* file, SysHandle* process) {
+bool openWithoutProcess(const char* file, const char* from, const char* to, SysHandle* process) {
   unwaitedBatch = file;
+  unwaitedFrom = from;
+  unwaitedTo = to;
   sleptSinceTheCopy = 0;
   *process = kInvalidHandle;
   return true;
@@ -231,7 +233,8 @@ void sleepWhileTheCopyRuns(std::uint32_t milliseconds) {
   if (sleptSinceTheCopy < 5000) return;
   SysHandle copy = kInvalidHandle;
   std::uint32_t status = 0;
-  if (nativeSystemCalls().shellOpen(unwaitedBatch.c_str(), &copy) && copy != kInvalidHandle)
+  if (nativeSystemCalls().shellOpen(unwaitedBatch.c_str(), unwaitedFrom.c_str(),
+                                    unwaitedTo.c_str(), &copy) && copy != kInvalidHandle)
     nativeSystemCalls().waitForProcess(copy, &status);
   unwaitedBatch.clear();
 }
@@ -345,9 +348,10 @@ TEST_F(FailureReportTest, AFileSavedIntoTheSourceDuringTheCopyIsTakenBackToo) {
 // folder, which is named too. The update fails here because the project
 // section lost its end while the copy ran.
 std::string cutWorkspace;
-bool openAndCutTheWorkspace(const char* file, SysHandle* process) {
+bool openAndCutTheWorkspace(const char* file, const char* from, const char* to,
+                            SysHandle* process) {
   testing_support::writeFileBytes(current->workspacePath(), cutWorkspace);
-  return before.shellOpen(file, process);
+  return before.shellOpen(file, from, to, process);
 }
 
 TEST_F(FailureReportTest, AFileTheRollbackCannotRemoveIsNamed) {
@@ -407,9 +411,9 @@ bool tempIsGone(std::string* folder) {
   *folder = tempPlace->file("gone") + kSeparator;
   return true;
 }
-bool openAndNote(const char* file, SysHandle* process) {
+bool openAndNote(const char* file, const char* from, const char* to, SysHandle* process) {
   openedBatch = file;
-  return before.shellOpen(file, process);
+  return before.shellOpen(file, from, to, process);
 }
 
 TEST_F(FailureReportTest, AFolderThatCannotBeWrittenSendsTheBatchFileToTheTemporaryFolder) {

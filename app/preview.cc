@@ -90,8 +90,7 @@ class FirstChange {
  public:
   explicit FirstChange(std::string_view line) : line_(line) {}
 
-  // Takes the next piece of the edited line; `from` is where the piece's
-  // bytes stand in the line when they are its own.
+  // Takes the next piece of the edited line.
   void take(std::string_view piece) {
     if (at_ == ByteString::npos) {
       const std::string_view same = line_.substr(std::min(edited_, line_.size()), piece.size());
@@ -101,8 +100,9 @@ class FirstChange {
         edited_ += piece.size();
         return;
       }
-      at_ = edited_ + m;
-      piece.remove_prefix(m);
+      // Until the first change every piece is the line's own bytes: the
+      // first that differs is a replacement, and the change starts with it.
+      at_ = edited_;
     }
     if (tail_.size() < kTailBytes) tail_.append(piece.substr(0, kTailBytes - tail_.size()));
   }

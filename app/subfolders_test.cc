@@ -165,17 +165,24 @@ TEST_F(SubfoldersTest, ThePreviewNamesTheNeededFilesTheFoldersLeftOutAndTheTextF
 }
 
 TEST(SubfolderSwitches, TheBatchLineCarriesThemAndTheCopyChildReadsThem) {
-  EXPECT_BYTES("xcopy \"C:\\a\" \"C:\\b\\\" /E /I\r\n",
-               copyCommandLine("C:\\a", "C:\\b", kSubfolderSwitches));
-  EXPECT_BYTES("xcopy \"C:\\a\" \"C:\\b\\\"\r\n", copyCommandLine("C:\\a", "C:\\b"));
+  const std::string line =
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n";
+  const std::string treeLine =
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" /E /I <nul\r\n";
+  EXPECT_BYTES(treeLine, copyCommandLine(kSubfolderSwitches));
+  EXPECT_BYTES(line, copyCommandLine());
+  const std::vector<std::string> environment = {"HWSDUP_XCOPY=C:\\x.exe", "HWSDUP_FROM=C:\\a",
+                                                "HWSDUP_TO=C:\\b"};
   std::string from, to;
   bool tree = false;
-  ASSERT_TRUE(parseCopyLine("xcopy \"C:\\a\" \"C:\\b\\\" /E /I\r\n", &from, &to, &tree));
+  ASSERT_TRUE(parseCopyLine(treeLine, environment, &from, &to, &tree));
   EXPECT_TRUE(tree);
   EXPECT_EQ("C:\\b\\", to);
-  ASSERT_TRUE(parseCopyLine("xcopy \"C:\\a\" \"C:\\b\\\"\r\n", &from, &to, &tree));
+  ASSERT_TRUE(parseCopyLine(line, environment, &from, &to, &tree));
   EXPECT_FALSE(tree);
-  EXPECT_FALSE(parseCopyLine("xcopy \"C:\\a\" \"C:\\b\\\" /E\r\n", &from, &to, &tree));
+  EXPECT_FALSE(parseCopyLine(
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" /E <nul\r\n", environment,
+      &from, &to, &tree));
 }
 
 }  // namespace

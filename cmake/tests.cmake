@@ -144,6 +144,17 @@ if(HWSDUP_BASH AND Python3_FOUND AND run_windows_programs AND NOT CMAKE_HOST_WIN
     set_tests_properties(e2e.doc_examples ${wine_properties})
   endif()
 
+  # A whole duplication at the ANSI code pages 932, 1252 and 65001, each in
+  # a Wine prefix of its own, with Japanese folders and a Japanese new name.
+  if(WIN32)
+    add_executable(hwsdup_code_page tests/launch/code_page_win32.cc)
+    add_test(NAME e2e.code_pages
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/e2e/code_pages.py
+              ${hwsdup_exe} ${HWSDUP_WINE} ${HWSDUP_WINESERVER} ${HWSDUP_WINE_ARCH}
+              $<TARGET_FILE:hwsdup_code_page> ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e.code_pages PROPERTIES TIMEOUT 600)
+  endif()
+
   # Eight runs of the real executable at once on one workspace, in four
   # cases, ten rounds each.
   add_test(NAME concurrency.eight_runs_at_once

@@ -17,7 +17,7 @@ const std::string kInterpreter = "C:\\WINDOWS\\system32\\cmd.exe";
 const std::string kSystemFolder = "C:\\WINDOWS\\system32";
 
 TEST(BatchCommandLine, ALocalBatchFileByItsNameAShareOneByItsWholePath) {
-  const std::string run = "\"" + kInterpreter + "\" /c \"";
+  const std::string run = "\"" + kInterpreter + "\" /d /v:off /c \"";
   const struct {
     const char* what;
     std::string batchPath, commandLine, workingFolder;

@@ -1,47 +1,40 @@
 #include "platform/copy_line.h"
 
-#include "platform/path_characters.h"
-
 namespace hwsdup {
 namespace {
 
-// Reads a double-quoted argument starting at `pos`, undoing "%%".
-bool readQuoted(const std::string& s, std::size_t* pos, std::string* out) {
-  if (*pos >= s.size() || s[*pos] != '"') return false;
-  out->clear();
-  for (std::size_t i = *pos + 1; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '"') {
-      *pos = i + 1;
-      return true;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) return false;
-    if (c == '%') {
-      if (i + 1 >= s.size() || s[i + 1] != '%') return false;
-      ++i;
-    }
-    out->push_back(c);
+constexpr char kLine[] = "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n";
+constexpr char kTreeLine[] =
+    "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" /E /I <nul\r\n";
+
+// The value of `name` in `environment`, when it is there and fits between
+// double quotes.
+bool quotableValue(const std::vector<std::string>& environment, const std::string& name,
+                   std::string* value) {
+  for (const std::string& entry : environment) {
+    if (entry.compare(0, name.size() + 1, name + "=") != 0) continue;
+    *value = entry.substr(name.size() + 1);
+    if (value->empty()) return false;
+    for (char c : *value)
+      if (c == '"' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
   }
   return false;
 }
 
 }  // namespace
 
-bool parseCopyLine(const std::string& content, std::string* from,
-                   std::string* to, bool* wholeTree) {
-  const std::string command = "xcopy ";
-  if (content.compare(0, command.size(), command) != 0) return false;
-  std::size_t pos = command.size();
-  if (!readQuoted(content, &pos, from) || from->empty()) return false;
-  if (pos >= content.size() || content[pos] != ' ') return false;
-  ++pos;
-  if (!readQuoted(content, &pos, to)) return false;
-  if (to->size() < 2 || !endsWithSeparator(*to) || to->back() != '\\') return false;
-  const std::string treeSwitches = " /E /I";
-  const bool tree = content.compare(pos, treeSwitches.size(), treeSwitches) == 0;
-  if (tree) pos += treeSwitches.size();
+bool parseCopyLine(const std::string& content, const std::vector<std::string>& environment,
+                   std::string* from, std::string* to, bool* wholeTree) {
+  const bool tree = content == kTreeLine;
+  std::string xcopy;
+  if ((content != kLine && !tree) || !quotableValue(environment, "HWSDUP_XCOPY", &xcopy) ||
+      !quotableValue(environment, "HWSDUP_FROM", from) ||
+      !quotableValue(environment, "HWSDUP_TO", to))
+    return false;
+  *to += '\\';
   if (wholeTree) *wholeTree = tree;
-  return content.compare(pos, std::string::npos, "\r\n") == 0;
+  return true;
 }
 
 }  // namespace hwsdup

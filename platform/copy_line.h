@@ -1,20 +1,24 @@
 // Reading the one-line folder copy batch file where no command interpreter
-// runs batch files: the line must be exactly
-//   xcopy "FROM" "TO\"  followed by CR LF
-// with every percent sign doubled, as the tool writes it; " /E /I" may
-// stand before the CR LF, for a copy of the whole tree.
+// runs batch files. The line must be exactly
+//   "%HWSDUP_XCOPY%" /y "%HWSDUP_FROM%" "%HWSDUP_TO%\" <nul  and CR LF
+// with " /E /I" before the " <nul" for a copy of the whole tree, and the
+// paths are the values of those names in the batch file's environment, as
+// shellOpen gives it.
 #ifndef HWSDUP_PLATFORM_COPY_LINE_H
 #define HWSDUP_PLATFORM_COPY_LINE_H
 
 #include <string>
+#include <vector>
 
 namespace hwsdup {
 
-// On success sets the two paths with "%%" read as "%"; `to` keeps its final
-// backslash; `wholeTree`, when given, tells whether " /E /I" stood there.
-// Any other form of line gives false.
-bool parseCopyLine(const std::string& content, std::string* from,
-                   std::string* to, bool* wholeTree = nullptr);
+// `environment` holds NAME=value entries, as a process's environment does.
+// On success sets the two paths; `to` gets the backslash the line puts
+// after it; `wholeTree`, when given, tells whether " /E /I" stood there.
+// Any other line, or a name that is missing, empty or holds a control byte
+// or a double quote (the line would not give it whole), gives false.
+bool parseCopyLine(const std::string& content, const std::vector<std::string>& environment,
+                   std::string* from, std::string* to, bool* wholeTree = nullptr);
 
 }  // namespace hwsdup
 

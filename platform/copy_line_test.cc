@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
 namespace hwsdup {
 namespace {
+
+const std::string kLine = "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n";
 
 // All the bytes of a literal, a zero inside it too.
 template <std::size_t N>
@@ -16,67 +19,81 @@ std::string withZero(const char (&literal)[N]) {
   return std::string(literal, N - 1);
 }
 
-struct LineCase {
-  std::string line, from, to;
+std::vector<std::string> environmentWith(const std::string& from, const std::string& to) {
+  return {"PATH=C:\\WINDOWS", "HWSDUP_XCOPY=C:\\WINDOWS\\system32\\xcopy.exe",
+          "HWSDUP_FROM=" + from, "HWSDUP_TO=" + to};
+}
+
+struct PathCase {
+  std::string from, to;
 };
 
-TEST(ParseCopyLine, ReadsBothPathsOfTheOneLine) {
-  const LineCase cases[] = {
-      {"xcopy \"D:\\ws01\\motor\" \"D:\\ws01\\drive\\\"\r\n", "D:\\ws01\\motor",
-       "D:\\ws01\\drive\\"},
-      {"xcopy \"a\" \"b\\\"\r\n", "a", "b\\"},
-      {"xcopy \"D:\\My Projects\\a&b|c\" \"D:\\x^y!z <>\\\"\r\n", "D:\\My Projects\\a&b|c",
-       "D:\\x^y!z <>\\"},
-      // Doubled percent signs are single ones.
-      {"xcopy \"D:\\100%%\\m\" \"D:\\%%PATH%%\\\"\r\n", "D:\\100%\\m", "D:\\%PATH%\\"},
+TEST(ParseCopyLine, TakesBothPathsFromTheEnvironment) {
+  const PathCase cases[] = {
+      {"D:\\ws01\\motor", "D:\\ws01\\drive"},
+      {"a", "b"},
+      // What cmd would read as more than text stays text between quotes.
+      {"D:\\My Projects\\a&b|c", "D:\\x^y!z <>"},
+      // Percent signs are not doubled: the values are not read again.
+      {"D:\\100%\\m", "D:\\%PATH%"},
       // A Shift-JIS character whose second byte is a backslash.
-      {"xcopy \"D:\\\x95\x5c\\m\" \"D:\\\x95\x5c\\n\\\"\r\n", "D:\\\x95\x5c\\m",
-       "D:\\\x95\x5c\\n\\"},
-      {"xcopy \"\x7f\xff\" \"\x80\\\"\r\n", "\x7f\xff", "\x80\\"},
+      {"D:\\\x95\x5c\\m", "D:\\\x95\x5c"},
+      {"\x7f\xff", "\x80"},
   };
-  for (const LineCase& c : cases) {
+  for (const PathCase& c : cases) {
     std::string from = "old", to = "old";
-    ASSERT_TRUE(parseCopyLine(c.line, &from, &to)) << testing_support::hexBytes(c.line);
+    ASSERT_TRUE(parseCopyLine(kLine, environmentWith(c.from, c.to), &from, &to))
+        << testing_support::hexBytes(c.from + " " + c.to);
     EXPECT_BYTES(c.from, from);
-    EXPECT_BYTES(c.to, to);
+    EXPECT_BYTES(c.to + "\\", to);
   }
 }
 
 TEST(ParseCopyLine, RefusesEveryOtherLine) {
   const std::string refused[] = {
       "",
-      "xcopy",
-      "xcopy \"a\" \"b\\\"",               // no line end
-      "xcopy \"a\" \"b\\\"\n",             // LF alone
-      "xcopy \"a\" \"b\\\"\r\n\r\n",       // a second line
-      "xcopy \"a\" \"b\\\"\r\nx",          // bytes after the line
-      "xcopy \"a\" \"b\\\" \r\n",          // a blank before the line end
-      "XCOPY \"a\" \"b\\\"\r\n",           // another command
-      "copy \"a\" \"b\\\"\r\n",
-      " xcopy \"a\" \"b\\\"\r\n",
-      "xcopy  \"a\" \"b\\\"\r\n",          // two blanks
-      "xcopy \"a\"  \"b\\\"\r\n",
-      "xcopy \"a\"\"b\\\"\r\n",            // no blank between the paths
-      "xcopy a \"b\\\"\r\n",               // unquoted
-      "xcopy \"a\" b\\\r\n",
-      "xcopy \"a\" \"b\\\r\n",             // unterminated
-      "xcopy \"a\"b \"c\\\"\r\n",          // a quote inside a path
-      "xcopy \"\" \"b\\\"\r\n",            // empty source
-      "xcopy \"a\" \"b\"\r\n",             // destination without its backslash
-      "xcopy \"a\" \"D:\\\x95\x5c\"\r\n",    // ...its last byte the 0x5C of "hyou"
-      "xcopy \"a\" \"\\\"\r\n",            // destination that is only one
-      "xcopy \"a\" \"\"\r\n",
-      "xcopy \"100%\" \"b\\\"\r\n",        // a lone percent sign
-      "xcopy \"a%\" \"b\\\"\r\n",
-      "xcopy \"a\" \"%b\\\"\r\n",
-      "xcopy \"a\tb\" \"c\\\"\r\n",        // control bytes inside a path
-      "xcopy \"a\" \"b\rc\\\"\r\n",
-      "xcopy \"a\x1f\" \"b\\\"\r\n",
-      withZero("xcopy \"a\0b\" \"c\\\"\r\n"),
+      "xcopy \"a\" \"b\\\"\r\n",  // the paths in the line
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul",          // no line end
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\n",        // LF alone
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n\r\n",  // a second line
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul \r\n",
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\"\r\n",  // input not from nul
+      "\"%HWSDUP_XCOPY%\" \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n",  // the question asked
+      "xcopy /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n",  // an xcopy found on the way
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\" <nul\r\n",  // no backslash
+      "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_TO%\" \"%HWSDUP_FROM%\\\" <nul\r\n",
+      "\"%hwsdup_xcopy%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n",
+      " \"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n",
+      withZero("\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n\0"),
   };
   for (const std::string& line : refused) {
     std::string from, to;
-    EXPECT_FALSE(parseCopyLine(line, &from, &to)) << testing_support::hexBytes(line);
+    EXPECT_FALSE(parseCopyLine(line, environmentWith("a", "b"), &from, &to))
+        << testing_support::hexBytes(line);
+  }
+}
+
+TEST(ParseCopyLine, RefusesAnEnvironmentThatCannotGiveThePathsWhole) {
+  const std::vector<std::string> refused[] = {
+      {},
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=a"},  // no destination
+      {"HWSDUP_XCOPY=x", "HWSDUP_TO=b"},
+      {"HWSDUP_FROM=a", "HWSDUP_TO=b"},  // no xcopy
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=", "HWSDUP_TO=b"},  // empty
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=a", "HWSDUP_TO="},
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROMX=a", "HWSDUP_TO=b"},  // another name
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM", "HWSDUP_TO=b"},
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=a\"b", "HWSDUP_TO=c"},  // a quote ends the argument
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=a", "HWSDUP_TO=b\rc"},  // control bytes
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=a\tb", "HWSDUP_TO=c"},
+      {"HWSDUP_XCOPY=x", "HWSDUP_FROM=a\x1f", "HWSDUP_TO=c"},
+      {"HWSDUP_XCOPY=x", withZero("HWSDUP_FROM=a\0b"), "HWSDUP_TO=c"},
+  };
+  for (const std::vector<std::string>& environment : refused) {
+    std::string from, to;
+    std::string shown;
+    for (const std::string& entry : environment) shown += entry + " | ";
+    EXPECT_FALSE(parseCopyLine(kLine, environment, &from, &to)) << testing_support::hexBytes(shown);
   }
 }
 

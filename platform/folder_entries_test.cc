@@ -1,6 +1,7 @@
 // A folder's entries through the live backend: a name that code page 932
 // cannot hold is shown with a '?' and still reached by its exact name, to
-// flush and delete it; and the looks the checks before writing take.
+// flush and delete it; a folder's size, 0 as Windows lists it; and the
+// looks the checks before writing take.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +65,31 @@ TEST(FolderEntries, ANameCodePage932LacksIsShownWithAQuestionMarkAndReachedByIts
   EXPECT_EQ(nullptr, entryShownAs(entries, "caf?.c"));
   // Gone is gone, also when the entry was not there.
   EXPECT_TRUE(calls.deleteFolderEntry(folder.path().c_str(), *unshowable));
+}
+
+// A folder is listed with size 0, as Windows lists it (a POSIX folder has
+// a size of its own, 4096 on ext4), whatever it holds; a file with its
+// bytes.
+TEST(FolderEntries, AFolderHasSizeZero) {
+  ScratchFolder folder;
+  folder.makeFolder("Debug");
+  folder.write(std::string("Debug") + testing_support::kSeparator + "out.abs", "binary");
+  folder.makeFolder("empty");
+  folder.write("main.c", "int main;\n");
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(nativeSystemCalls().listFolder(folder.path().c_str(), &entries));
+  ASSERT_EQ(3u, entries.size());
+  const struct {
+    const char* name;
+    bool isFolder;
+    std::uint64_t size;
+  } expected[] = {{"Debug", true, 0}, {"empty", true, 0}, {"main.c", false, 10}};
+  for (const auto& e : expected) {
+    const FolderEntry* entry = entryShownAs(entries, e.name);
+    ASSERT_TRUE(entry) << e.name;
+    EXPECT_EQ(e.isFolder, entry->isFolder) << e.name;
+    EXPECT_EQ(e.size, entry->size) << e.name;
+  }
 }
 
 // A replacement fails while any other handle holds the file, also one

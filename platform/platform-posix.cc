@@ -10,7 +10,8 @@
 // - A failed call leaves its error in errno, also where the refusal is
 //   this backend's own (EACCES for the read-only attribute).
 // - Opening "copy.bat" through the shell starts a child process that
-//   carries out its one xcopy line.
+//   carries out its one xcopy line, with the paths from its environment,
+//   into a destination whose names compare as Windows compares them.
 #include "platform/platform.h"
 
 #include <dirent.h>
@@ -184,7 +185,8 @@ bool listFolderAt(const std::string& path, std::vector<FolderEntry>* entries) {
     entry.name = shownName(name);
     entry.exactName = name;
     entry.isFolder = S_ISDIR(st.st_mode);
-    entry.size = static_cast<std::uint64_t>(st.st_size);
+    // A folder has no size of its own, as Windows lists it.
+    entry.size = entry.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
     // Only regular files are copied; anything else is left out.
     entry.leftOutByCopy = !entry.isFolder && !S_ISREG(st.st_mode);
     entries->push_back(entry);
@@ -203,18 +205,44 @@ bool makeFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+}  // namespace
+
+namespace backend {
+void foldCase(char* text, std::size_t length);
+}  // namespace backend
+
+namespace {
+
+// A name as Windows compares names: "Main.c" and "main.c" are one name.
+std::string foldedName(const std::string& name) {
+  std::string folded = name;
+  if (!folded.empty()) backend::foldCase(&folded[0], folded.size());
+  return folded;
+}
+
 // Copies the files of the folder `from` into `to`, which is created when
 // missing; with `wholeTree` its subfolders too, each into a subfolder of
-// the same name, as xcopy /E /I does. Hidden files stay behind.
+// the same name, as xcopy /E /I does. Hidden files stay behind. The
+// destination's names compare as on Windows, and the line's /y answers
+// the question whether to overwrite: a second file whose name differs
+// only in case ("Main.c" after "main.c") is written over the first, under
+// the first's name.
 int copyFolderFiles(const std::string& from, const std::string& to, bool wholeTree) {
   std::vector<FolderEntry> entries;
   if (!listFolderAt(from, &entries)) return 4;
   if (!makeFolders(to)) return 4;
+  // The destination's names by their folded form.
+  std::map<std::string, std::string> held;
+  std::vector<FolderEntry> there;
+  if (!listFolderAt(to, &there)) return 4;
+  for (const FolderEntry& entry : there) held.emplace(foldedName(entry.exactName), entry.exactName);
   int status = 0;
   for (const FolderEntry& entry : entries) {
     if (entry.leftOutByCopy) continue;
     const std::string source = from + "/" + entry.exactName;
-    const std::string target = to + "/" + entry.exactName;
+    const std::string& name =
+        held.emplace(foldedName(entry.exactName), entry.exactName).first->second;
+    const std::string target = to + "/" + name;
     if (entry.isFolder) {
       if (wholeTree && copyFolderFiles(source, target, true) != 0) status = 4;
     } else if (!copyFileBytes(source, target, false, KeepReadOnly::No)) {
@@ -226,8 +254,8 @@ int copyFolderFiles(const std::string& from, const std::string& to, bool wholeTr
 
 // The copy child: the source folder's own files, and with " /E /I" its
 // subfolders too, go into the destination folder, which is created when
-// missing.
-int runCopyBatch(const std::string& batchPath) {
+// missing. The paths come from `environment`.
+int runCopyBatch(const std::string& batchPath, const std::vector<std::string>& environment) {
   std::string content;
   int fd = ::open(batchPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 1;
@@ -237,7 +265,7 @@ int runCopyBatch(const std::string& batchPath) {
   ::close(fd);
   std::string rawFrom, rawTo;
   bool wholeTree = false;
-  if (!parseCopyLine(content, &rawFrom, &rawTo, &wholeTree)) return 1;
+  if (!parseCopyLine(content, environment, &rawFrom, &rawTo, &wholeTree)) return 1;
   std::string from = toPosixPath(rawFrom.c_str());
   std::string to = toPosixPath(rawTo.c_str());
   while (to.size() > 1 && to.back() == '/') to.pop_back();
@@ -616,14 +644,27 @@ bool listFolder(const char* rawPath, std::vector<FolderEntry>* entries) {
   return listFolderAt(toPosixPath(rawPath), entries);
 }
 
-bool shellOpen(const char* rawFile, SysHandle* process) {
+// The child's environment is this process's with the copy's entries, as on
+// Windows; it carries out the batch file's line itself, in place of xcopy.
+bool shellOpen(const char* rawFile, const char* from, const char* to, SysHandle* process) {
   *process = kInvalidHandle;
   std::string file = toPosixPath(rawFile);
   if (::access(file.c_str(), R_OK) != 0) return false;
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (name != "HWSDUP_XCOPY" && name != "HWSDUP_FROM" && name != "HWSDUP_TO" &&
+        name != "COPYCMD")
+      environment.push_back(text);
+  }
+  environment.push_back("HWSDUP_XCOPY=xcopy");
+  environment.push_back(std::string("HWSDUP_FROM=") + from);
+  environment.push_back(std::string("HWSDUP_TO=") + to);
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child < 0) return false;
-  if (child == 0) ::_exit(runCopyBatch(file));
+  if (child == 0) ::_exit(runCopyBatch(file, environment));
   *process = child;
   return true;
 }

@@ -1,5 +1,7 @@
-// Win32 backend: each entry is the documented system call, with the
-// arguments the tool has always passed.
+// Win32 backend: each entry is the documented system call. Every path is
+// code page 932 bytes, converted here to UTF-16 for the W call, so that the
+// tool works the same at any ANSI code page (932, 1252, 65001); a path that
+// comes back is converted to code page 932 without best fit.
 #include "platform/platform.h"
 
 #include "platform/batch_command_line.h"
@@ -78,16 +80,56 @@ bool isConsoleHandle(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != FALSE;
 }
 
-// A path for the W calls, its bytes read as the A calls read them: in the
-// ANSI code page.
+// A path for the W calls: its bytes are code page 932, whatever the ANSI
+// code page is ("\x95\x5c" is the kanji "hyou", not a backslash).
 std::wstring widePath(const std::string& path) {
   if (path.empty()) return std::wstring();
   const int length = static_cast<int>(path.size());
-  int units = MultiByteToWideChar(CP_ACP, 0, path.data(), length, nullptr, 0);
+  int units = MultiByteToWideChar(kTextCodePage, 0, path.data(), length, nullptr, 0);
   if (units <= 0) return std::wstring();
   std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.data(), length, &wide[0], units);
+  MultiByteToWideChar(kTextCodePage, 0, path.data(), length, &wide[0], units);
   return wide;
+}
+
+// A path the system gives back, as code page 932 bytes. A character that
+// code page lacks would turn into a look-alike that names another file
+// ("caf\u00e9" as "cafe"): such a path is refused (false, with
+// ERROR_NO_UNICODE_TRANSLATION).
+bool narrowPath(const wchar_t* wide, std::size_t length, std::string* path) {
+  if (length == 0) {
+    path->clear();
+    return true;
+  }
+  BOOL lost = FALSE;
+  const int units = static_cast<int>(length);
+  const int bytes = WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, wide, units, nullptr,
+                                        0, nullptr, &lost);
+  if (bytes <= 0 || lost) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
+  }
+  path->assign(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, wide, units, &(*path)[0], bytes,
+                      nullptr, nullptr);
+  return true;
+}
+
+// A verbatim path (\\?\C:\x, \\?\UNC\server\share) without its prefix, as
+// the calls that read names take it: Wine's GetLongPathNameW gives a
+// verbatim path back unchanged, short names and all. `prefix` receives
+// what was taken off ("\\?\" or "\\?\UNC\", then "\\" stands for it).
+std::wstring withoutVerbatimPrefix(const std::wstring& path, std::wstring* prefix) {
+  prefix->clear();
+  if (path.compare(0, 4, L"\\\\?\\") != 0) return path;
+  if (path.size() >= 8 && (path[4] == L'U' || path[4] == L'u') &&
+      (path[5] == L'N' || path[5] == L'n') && (path[6] == L'C' || path[6] == L'c') &&
+      path[7] == L'\\') {
+    *prefix = path.substr(0, 8);
+    return L"\\\\" + path.substr(8);
+  }
+  *prefix = path.substr(0, 4);
+  return path.substr(4);
 }
 
 bool isWideSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -102,16 +144,18 @@ std::wstring entryPath(const char* folder, const FolderEntry& entry) {
   return path + name;
 }
 
-// A name as the tool shows it: a character that the ANSI code page lacks
-// becomes '?', not a look-alike ("cafe.c" would name another file).
+// A name or a text as the tool shows it, in code page 932: a character
+// that code page lacks becomes '?', not a look-alike ("cafe.c" would name
+// another file).
 std::string shownName(const std::wstring& name) {
   const int length = static_cast<int>(name.size());
-  int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), length, nullptr, 0,
-                                  "?", nullptr);
+  if (length == 0) return std::string();
+  int bytes = WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, name.data(), length,
+                                  nullptr, 0, "?", nullptr);
   if (bytes <= 0) return std::string(name.size(), '?');
   std::string shown(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), length, &shown[0], bytes, "?",
-                      nullptr);
+  WideCharToMultiByte(kTextCodePage, WC_NO_BEST_FIT_CHARS, name.data(), length, &shown[0], bytes,
+                      "?", nullptr);
   return shown;
 }
 
@@ -156,9 +200,18 @@ SysHandle createFile(const char* path, std::uint32_t access,
                         std::uint32_t disposition) {
   // A file opened only to read may be read by others meanwhile (another
   // run listing the same workspace); nobody may change it.
+  const std::wstring wide = widePath(path);
   DWORD share = access == GENERIC_READ ? FILE_SHARE_READ : 0;
-  return fromHandle(CreateFileA(path, access, share, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  HANDLE file = CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Another run's held-workspace look (canReplace) holds the file with
+  // DELETE access for a moment: a reading open that shares deletion is not
+  // refused then. It is one only when nothing else is in its way, a writer
+  // or a program that shares no reading.
+  if (file == INVALID_HANDLE_VALUE && share != 0 && GetLastError() == ERROR_SHARING_VIOLATION)
+    file = CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return fromHandle(file);
 }
 
 bool commandLineArguments(std::vector<std::string>* arguments) {
@@ -308,10 +361,11 @@ bool flushFolderEntries(const char* folder, const std::vector<FolderEntry>& entr
 bool closeHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
 
 bool copyFile(const char* from, const char* to, bool failIfExists) {
-  return CopyFileA(from, to, failIfExists ? TRUE : FALSE) != FALSE;
+  return CopyFileW(widePath(from).c_str(), widePath(to).c_str(), failIfExists ? TRUE : FALSE) !=
+         FALSE;
 }
 
-bool deleteFile(const char* path) { return DeleteFileA(path) != FALSE; }
+bool deleteFile(const char* path) { return DeleteFileW(widePath(path).c_str()) != FALSE; }
 
 bool deleteFolderEntry(const char* folder, const FolderEntry& entry) {
   if (DeleteFileW(entryPath(folder, entry).c_str())) return true;
@@ -322,12 +376,12 @@ bool deleteFolderEntry(const char* folder, const FolderEntry& entry) {
 bool moveFileReplace(const char* from, const char* to, std::uint32_t flags) {
   static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING &&
                     kMoveWriteThrough == MOVEFILE_WRITE_THROUGH,
-                "the flags are MoveFileExA's");
-  return MoveFileExA(from, to, flags) != FALSE;
+                "the flags are MoveFileExW's");
+  return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), flags) != FALSE;
 }
 
 PathKind pathKind(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
+  DWORD attributes = GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     // A name that cannot exist is missing too; anything else (a refused
     // lookup, an unreachable share) leaves it unknown.
@@ -347,42 +401,43 @@ PathKind pathKind(const char* path) {
 }
 
 bool isReadOnly(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
+  DWORD attributes = GetFileAttributesW(widePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+// A current folder whose name code page 932 lacks cannot make a full path
+// the tool could name: refused.
 bool fullPathName(const char* path, std::string* full) {
-  char buffer[MAX_PATH * 4];
-  DWORD length = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
-  if (length == 0 || length >= sizeof buffer) return false;
-  full->assign(buffer, length);
-  return true;
+  const std::wstring wide = widePath(path);
+  if (wide.empty()) return false;
+  std::vector<wchar_t> buffer(32768);
+  DWORD length =
+      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+  if (length == 0 || length >= buffer.size()) return false;
+  return narrowPath(buffer.data(), length, full);
 }
 
+// A verbatim path is lengthened without its prefix and given back with
+// it: \\?\C:\PROGRA~1\ws is \\?\C:\Program Files\ws.
 bool longPathName(const char* path, std::string* full) {
-  const std::wstring wide = widePath(path);
+  std::wstring prefix;
+  const std::wstring wide = withoutVerbatimPrefix(widePath(path), &prefix);
   if (wide.empty()) return false;
   std::vector<wchar_t> buffer(32768);
   const DWORD length =
       GetLongPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length == 0 || length >= buffer.size()) return false;
-  // A long name the ANSI code page lacks ("caf\u00e9") would come back as a
+  std::wstring lengthened(buffer.data(), length);
+  if (!prefix.empty()) lengthened = prefix + lengthened.substr(prefix.size() == 8 ? 2 : 0);
+  // A long name code page 932 lacks ("caf\u00e9") would come back as a
   // look-alike ("cafe") that names another folder: the path stays as given.
-  BOOL lost = FALSE;
-  const int units = static_cast<int>(length);
-  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, buffer.data(), units,
-                                        nullptr, 0, nullptr, &lost);
-  if (bytes <= 0 || lost) return false;
-  full->assign(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, buffer.data(), units, &(*full)[0], bytes,
-                      nullptr, nullptr);
-  return true;
+  return narrowPath(lengthened.data(), lengthened.size(), full);
 }
 
 Replaceable canReplace(const char* path) {
   // Shared every way, so that the look itself is in nobody's way.
-  HANDLE file = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE file = CreateFileW(widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_SHARING_VIOLATION ? Replaceable::Held : Replaceable::Unknown;
@@ -393,39 +448,42 @@ Replaceable canReplace(const char* path) {
 bool freeSpace(const char* path, std::uint64_t* bytes, std::uint32_t* unit) {
   *bytes = 0;
   *unit = 4096;
+  const std::wstring wide = widePath(path);
   ULARGE_INTEGER available;
-  if (!GetDiskFreeSpaceExA(path, &available, nullptr, nullptr)) return false;
+  if (!GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr)) return false;
   *bytes = available.QuadPart;
-  // GetDiskFreeSpaceA takes only a volume's root ("C:\", "\\server\share\").
-  char root[MAX_PATH + 1];
+  // GetDiskFreeSpaceW takes only a volume's root ("C:\", "\\server\share\").
+  wchar_t root[MAX_PATH + 1];
   DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-  if (GetVolumePathNameA(path, root, sizeof root) &&
-      GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
+  if (GetVolumePathNameW(wide.c_str(), root, MAX_PATH + 1) &&
+      GetDiskFreeSpaceW(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
       sectorsPerCluster * bytesPerSector > 0)
     *unit = sectorsPerCluster * bytesPerSector;
   return true;
 }
 
+// A temporary folder whose name code page 932 lacks is refused.
 bool tempFolder(std::string* folder) {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetTempPathA(sizeof buffer, buffer);
-  if (length == 0 || length >= sizeof buffer) return false;
-  folder->assign(buffer, length);
-  return true;
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return false;
+  return narrowPath(buffer, length, folder);
 }
 
 std::uint32_t lastSystemError() { return GetLastError(); }
 
 std::string systemErrorText(std::uint32_t code) {
   // In the system's language, as the user reads the rest of the system;
-  // a system without that language's texts gives the default ones.
+  // a system without that language's texts gives the default ones. The
+  // text is code page 932, as the tool's own; a character that code page
+  // lacks is a '?'.
   const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-  char buffer[1024];
-  DWORD length = FormatMessageA(flags, nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT),
-                                buffer, sizeof buffer, nullptr);
-  if (length == 0)
-    length = FormatMessageA(flags, nullptr, code, 0, buffer, sizeof buffer, nullptr);
-  std::string text(buffer, length < sizeof buffer ? length : 0);
+  wchar_t buffer[1024];
+  const DWORD size = sizeof buffer / sizeof buffer[0];
+  DWORD length = FormatMessageW(flags, nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT),
+                                buffer, size, nullptr);
+  if (length == 0) length = FormatMessageW(flags, nullptr, code, 0, buffer, size, nullptr);
+  std::string text = shownName(std::wstring(buffer, length < size ? length : 0));
   // One line: the texts end in CR LF, and a few hold more than one line.
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
@@ -438,16 +496,16 @@ std::string systemErrorText(std::uint32_t code) {
   return text;
 }
 
-bool removeFolder(const char* path) { return RemoveDirectoryA(path) != FALSE; }
+bool removeFolder(const char* path) { return RemoveDirectoryW(widePath(path).c_str()) != FALSE; }
 
 bool createFolder(const char* path) {
-  return CreateDirectoryA(path, nullptr) != FALSE;
+  return CreateDirectoryW(widePath(path).c_str(), nullptr) != FALSE;
 }
 
 bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
   entries->clear();
-  // The W calls: a name that the ANSI code page cannot hold comes back from
-  // the A calls as a look-alike that opens nothing.
+  // The W calls: a name that code page 932 cannot hold is still found by
+  // its exact name.
   std::wstring pattern = widePath(path);
   if (!pattern.empty() && !isWideSeparator(pattern.back())) pattern += L'\\';
   pattern += L'*';
@@ -475,27 +533,88 @@ bool listFolder(const char* path, std::vector<FolderEntry>* entries) {
   return complete;
 }
 
-bool shellOpen(const char* file, SysHandle* process) {
+// The environment of this process with the copy's own entries put in:
+// `entries` replace any of the same name, and COPYCMD goes, so that a
+// preset /-Y cannot bring back the question whether to overwrite. A block
+// of NAME=value strings, each ending in a zero, and one zero more.
+std::wstring copyEnvironment(const std::vector<std::wstring>& entries) {
+  auto nameOf = [](const std::wstring& entry) {
+    // A name may start with '=' ("=C:=C:\\ws01", the current folder of C:).
+    const std::size_t equals = entry.find(L'=', 1);
+    std::wstring name = entry.substr(0, equals);
+    for (wchar_t& c : name)
+      if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return name;
+  };
+  std::vector<std::wstring> dropped = {L"COPYCMD"};
+  for (const std::wstring& entry : entries) dropped.push_back(nameOf(entry));
+  std::wstring block;
+  if (wchar_t* current = GetEnvironmentStringsW()) {
+    for (const wchar_t* at = current; *at; at += std::wcslen(at) + 1) {
+      const std::wstring entry = at;
+      bool keep = true;
+      for (const std::wstring& name : dropped)
+        if (nameOf(entry) == name) keep = false;
+      if (keep) block += entry + L'\0';
+    }
+    FreeEnvironmentStringsW(current);
+  }
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  block += L'\0';
+  return block;
+}
+
+// Wine's cmd (8.0) reads a variable's value again once it has put it in
+// the line, so that "C:\100%\m" would lose its percent sign; there each
+// percent sign of a value is doubled, which that second reading makes one
+// again. Windows' cmd puts a value in as it is.
+bool valuesAreReadAgain() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::wstring asValue(const std::wstring& text) {
+  if (!valuesAreReadAgain()) return text;
+  std::wstring value;
+  for (wchar_t c : text) {
+    value += c;
+    if (c == L'%') value += L'%';
+  }
+  return value;
+}
+
+bool shellOpen(const char* file, const char* from, const char* to, SysHandle* process) {
   *process = kInvalidHandle;
-  // CreateProcessA takes the folder as it is; Wine's ShellExecuteExA
-  // expands variables in it.
-  char system[MAX_PATH + 1];
-  UINT length = GetSystemDirectoryA(system, sizeof system);
-  if (length == 0 || length >= sizeof system) return false;
-  const std::string systemFolder(system, length);
-  const std::string interpreter = systemFolder + "\\cmd.exe";
-  std::string folder;
-  std::string commandLine = batchCommandLine(interpreter, file, systemFolder, &folder);
+  wchar_t system[MAX_PATH + 1];
+  UINT length = GetSystemDirectoryW(system, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return false;
+  const std::wstring systemFolder(system, length);
+  const std::wstring interpreter = systemFolder + L"\\cmd.exe";
+  std::string interpreterPath, systemPath, folderPath;
+  if (!narrowPath(interpreter.data(), interpreter.size(), &interpreterPath) ||
+      !narrowPath(systemFolder.data(), systemFolder.size(), &systemPath))
+    return false;
+  // CreateProcessW takes the folder as it is; Wine's ShellExecuteEx expands
+  // variables in it.
+  std::wstring commandLine =
+      widePath(batchCommandLine(interpreterPath, file, systemPath, &folderPath));
+  const std::wstring folder = widePath(folderPath);
+  // The batch file's line names the system's own xcopy and the two paths
+  // through these variables, so that it stays ASCII and reads the same at
+  // any code page, and no program of the current folder runs in its place.
+  std::wstring environment = copyEnvironment({L"HWSDUP_XCOPY=" + systemFolder + L"\\xcopy.exe",
+                                              L"HWSDUP_FROM=" + asValue(widePath(from)),
+                                              L"HWSDUP_TO=" + asValue(widePath(to))});
   // A console window of its own, shown normally, as the shell's "open"
   // gives a batch file.
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessA(interpreter.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                      &startup, &started))
+  if (!CreateProcessW(interpreter.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, &environment[0],
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &started))
     return false;
   CloseHandle(started.hThread);
   *process = fromHandle(started.hProcess);

@@ -33,14 +33,17 @@ enum class PathKind { Missing, File, Folder, Unknown };
 // Unknown: the system could not tell.
 enum class Replaceable { Yes, Held, Unknown };
 
-// The access and creation values of CreateFileA, under their Win32 meaning.
+// Every path given to or coming from an entry is code page 932 bytes, at
+// any ANSI code page of the system.
+//
+// The access and creation values of CreateFileW, under their Win32 meaning.
 constexpr std::uint32_t kGenericRead = 0x80000000u;
 constexpr std::uint32_t kGenericWrite = 0x40000000u;
 constexpr std::uint32_t kCreateNew = 1;  // fails when the file exists
 constexpr std::uint32_t kCreateAlways = 2;
 constexpr std::uint32_t kOpenExisting = 3;
 constexpr std::uint32_t kInvalidFilePosition = 0xFFFFFFFFu;
-// The flags of MoveFileExA that moveFileReplace takes, under their Win32
+// The flags of MoveFileExW that moveFileReplace takes, under their Win32
 // values.
 constexpr std::uint32_t kMoveReplaceExisting = 0x1;
 constexpr std::uint32_t kMoveWriteThrough = 0x8;
@@ -96,7 +99,9 @@ std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entr
 // - createFile opens a file for writing with no sharing: while such a
 //   handle holds it, every other open of it (and a copy, move or delete of
 //   it) fails. A file opened only to read may be opened to read and copied
-//   by others too, but not written, moved or deleted.
+//   by others too, but not written, moved or deleted. On Windows an open
+//   to read that only a handle with DELETE access is in the way of (the
+//   look of another run's canReplace) shares deletion, and is not refused.
 // - setFilePointer and getFileSize return kInvalidFilePosition on failure.
 // - flushFile puts the bytes written so far on the medium (FlushFileBuffers).
 // - flushFiles puts the files at `paths` on the medium, all of them, as one
@@ -110,35 +115,43 @@ std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entr
 //   by its exact name. True when the entry is gone, also when it was not
 //   there.
 // - moveFileReplace puts `from` in the place of `to` in one step, as
-//   MoveFileExA does with `flags`: with kMoveReplaceExisting it replaces
+//   MoveFileExW does with `flags`: with kMoveReplaceExisting it replaces
 //   `to`, with kMoveWriteThrough it returns once the new name is durable.
 // - createFolder creates one folder, whose parent must exist; it fails
 //   when the folder exists. removeFolder removes an empty folder.
 // - isReadOnly: whether the file carries the read-only attribute.
-// - fullPathName: the absolute form of a path (GetFullPathNameA).
+// - fullPathName: the absolute form of a path (GetFullPathNameW); it
+//   fails when that form has a character code page 932 lacks.
 // - longPathName: the path with each 8.3 short name in it in its long
-//   form (GetLongPathNameA); the path must exist. Natively the path as it
-//   is.
+//   form (GetLongPathNameW), a verbatim path (\\?\C:\PROGRA~1) too; the
+//   path must exist. It fails when the long form has a character code page
+//   932 lacks. Natively the path as it is.
 // - canReplace opens the file with the access that replacing it needs
 //   (DELETE), sharing everything, and closes it again: a replacement would
 //   fail while it is Held.
 // - freeSpace: the bytes the user may still write on the volume that holds
-//   the folder `path` (GetDiskFreeSpaceExA), and the volume's allocation
+//   the folder `path` (GetDiskFreeSpaceExW), and the volume's allocation
 //   unit, in which every file takes its room (its cluster, from
-//   GetDiskFreeSpaceA of the volume's root; 4096 when that cannot be told).
+//   GetDiskFreeSpaceW of the volume's root; 4096 when that cannot be told).
 // - tempFolder: the user's temporary folder, with its separator at the end
-//   (GetTempPathA).
+//   (GetTempPathW); it fails when the folder's name has a character code
+//   page 932 lacks.
 // - lastSystemError is the error of the calling thread's last failed call
 //   (GetLastError; errno natively), 0 when there is none to tell.
 //   systemErrorText is the system's own one-line text for such an error, in
-//   the system's language and ANSI code page (FormatMessageA; strerror
-//   natively), without a line end.
-// - shellOpen has the command interpreter run the batch file `file` in a
-//   console window of its own, shown normally, as the shell's "open" does.
-//   On Windows the interpreter is started in the batch file's folder and
-//   given only its name: it would expand a variable's name between percent
-//   signs in the path (a%PATH%b). On success *process is the started
-//   process, or kInvalidHandle when none can be given.
+//   the system's language, in code page 932 with '?' for a character that
+//   code page lacks (FormatMessageW; strerror natively), without a line end.
+// - shellOpen has the system's command interpreter (cmd.exe of the system
+//   folder, with /d /v:off: no AutoRun, no '!' expansion) run the batch
+//   file `file` in a console window of its own, shown normally, as the
+//   shell's "open" does. Its environment is this process's, with
+//   HWSDUP_XCOPY the whole path of the system's xcopy.exe, HWSDUP_FROM
+//   `from` and HWSDUP_TO `to`, and without COPYCMD. On Windows the
+//   interpreter is started in the batch file's folder and given only its
+//   name: it would expand a variable's name between percent signs in the
+//   path (a%PATH%b). On success *process is the started process, or
+//   kInvalidHandle when none can be given. Natively a child carries out the
+//   one line that parseCopyLine reads (platform/copy_line.h).
 // - waitForProcess waits for a process from shellOpen to end, gives its
 //   exit status and releases its handle. An invalid handle is a failure.
 // - foldCase upper-cases `length` bytes of code page 932 text in place, a
@@ -217,8 +230,9 @@ std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entr
   X(Fallible, bool, listFolder,                                                \
     (const char* path, std::vector<FolderEntry>* entries), (path, entries),    \
     false)                                                                     \
-  X(Fallible, bool, shellOpen, (const char* file, SysHandle* process),         \
-    (file, process), false)                                                    \
+  X(Fallible, bool, shellOpen,                                                 \
+    (const char* file, const char* from, const char* to, SysHandle* process),  \
+    (file, from, to, process), false)                                          \
   X(Fallible, bool, waitForProcess,                                            \
     (SysHandle process, std::uint32_t* exitStatus), (process, exitStatus),     \
     false)                                                                     \
