@@ -185,6 +185,11 @@ bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
     visitLineFields(line, write, replace);
     if (!written.write(lineEnd)) break;
   }
+  return finishRewrite(source, sourceFile, written, newFile, failure);
+}
+
+bool finishRewrite(const FileReader& source, const ByteString& sourceFile, FileWriter& written,
+                   const ByteString& newFile, Failure* failure) {
   // A read that failed before the end would leave the new file short.
   if (source.failed()) failWithSystemError(sourceFile, source.error(), failure);
   // The workspace will list this file: it must be on the medium first.

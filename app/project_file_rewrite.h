@@ -15,6 +15,8 @@
 #include "app/folder_pattern.h"
 #include "app/phase_failure.h"
 #include "app/workspace_format.h"
+#include "textio/file_reader.h"
+#include "textio/file_writer.h"
 
 namespace hwsdup {
 
@@ -87,6 +89,12 @@ std::size_t emitProjectReferencesReplaced(std::string_view field, const ProjectR
 // or the new file when it could not be written, and why.
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
                         const ProjectRenaming& renaming, Failure* failure);
+
+// Ends a rewrite of `sourceFile` into `newFile`: names the source when it
+// could not be read to its end, puts the new file on the medium and
+// closes it, and names it when that failed. True when both went well.
+bool finishRewrite(const FileReader& source, const ByteString& sourceFile, FileWriter& written,
+                   const ByteString& newFile, Failure* failure);
 
 }  // namespace hwsdup
 

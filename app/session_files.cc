@@ -33,11 +33,7 @@ bool rewriteSessionFile(const ByteString& sourceFile, const ByteString& newFile,
     line += lineEndText(end);
     if (!written.write(line)) break;
   }
-  if (source.failed()) failWithSystemError(sourceFile, source.error(), failure);
-  bool ok = written.flush();
-  ok = written.close() && ok;
-  if (!ok) failWithSystemError(newFile, written.error(), failure);
-  return ok && !source.failed();
+  return finishRewrite(source, sourceFile, written, newFile, failure);
 }
 
 }  // namespace
