@@ -3,10 +3,12 @@
 # and the Windows executable, and prints every performance figure: the
 # machine; the project file rewrite against GNU sed making the same edit;
 # whole duplications under Wine and natively, each against the same work by
-# hand (a typical project, one 5 MB line of references against the same
-# references one a line, and natively a 100 MB project file, with the max
-# RSS of each native run); and the flushes of many files. The normal test
-# command does not run this.
+# hand (a typical project, the same with a session file, /s on a tree of
+# 10,000 files, one 5 MB line of references against the same references one
+# a line, and natively a 100 MB project file, with the max RSS of each native
+# run); the preview (--dry-run) against the run on a 50 MB project file and
+# on one line of 80,000 references, with the preview's output size; and the
+# flushes of many files. The normal test command does not run this.
 set -euo pipefail
 HWSDUP_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$HWSDUP_ROOT"
@@ -40,15 +42,23 @@ echo "== whole run, under Wine"
 # The target's ratio is close to its limit: more runs for its medians.
 python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --empty build/windows-exe/empty.exe \
   --case typical --runs $((runs * 2))
-for case in reference-line reference-lines; do
+for case in session reference-line reference-lines; do
   python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case "$case" --runs "$runs"
 done
+# 10,000 files: about 40 s a run under Wine (four timings of 7 to 10 s).
+python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case subfolders --runs 3
 echo
 echo "== whole run, native"
-for case in typical reference-line reference-lines; do
+for case in typical session reference-line reference-lines; do
   python3 bench/whole_run.py build/release/hwsdup --case "$case" --runs "$runs"
 done
 python3 bench/whole_run.py build/release/hwsdup --case big-project --runs 3
+echo
+echo "== the preview against the run, under Wine and native"
+for case in preview preview-reference-line; do
+  python3 bench/whole_run.py build/windows-exe/hwsdup.exe --wine --case "$case" --runs "$runs"
+  python3 bench/whole_run.py build/release/hwsdup --case "$case" --runs "$runs"
+done
 echo
 echo "== flushes of many files: one after another against flushFiles"
 echo "natively (medians of 5):"
