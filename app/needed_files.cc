@@ -97,9 +97,12 @@ void noteNeededFiles(std::string_view field, const FolderPattern& folder, Needed
     noteOne(field, at, folder.size(), folder.folder(), found);
   // The macro where a character starts, also inside an option string
   // ("-include=$(PROJDIR)\inc").
-  for (std::size_t at = 0; at < field.size(); at = characterEnd(field, at))
-    if (field[at] == '$' && macroAt(field, at))
+  std::size_t character = 0;  // a character of the field starts here
+  for (std::size_t at = field.find('$'); at != std::string_view::npos; at = field.find('$', at + 1)) {
+    while (character < at) character = characterEnd(field, character);
+    if (character == at && macroAt(field, at))
       noteOne(field, at, kProjectFolderMacro.size(), folder.folder(), found);
+  }
 }
 
 bool readNeededFiles(const ByteString& projectFile, const FolderPattern& folder,

@@ -144,7 +144,6 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
   *preview = ProjectFilePreview();
   FileReader source(sourceFile);
   ByteString line;
-  NeededFiles needed;
   while (source.readLine(&line)) {
     // The line is edited as the rewrite edits it, piece by piece, and never
     // held twice.
@@ -155,7 +154,6 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
     };
     std::size_t replaced = 0;
     visitLineFields(line, take, [&](std::string_view field) {
-      noteNeededFiles(field, renaming.oldFolder, &needed);
       replaced += emitProjectReferencesReplaced(field, renaming, take);
     });
     if (replaced == 0) continue;
@@ -164,8 +162,6 @@ bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& ren
     if (shown) preview->firstLines.push_back(change.excerpts());
   }
   if (source.failed()) return failWithSystemError(sourceFile, source.error(), failure);
-  preview->needed = needed.files;
-  for (const NeededFile& file : needed.files) preview->inSubfolders.push_back(file.written);
   return true;
 }
 
@@ -219,16 +215,16 @@ bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure) {
   printText(formatProjectLine(newProjectEntry(plan)));
   printLine(kPreviewPlace + numberText(sectionEnd) + kPreviewPlaceLine);
   failure->phase = Phase::Copy;
-  if (!projectFile.needed.empty()) {
+  if (!plan.neededFiles.empty()) {
     printLine(kPreviewNeeded);
-    for (const NeededFile& file : projectFile.needed)
+    for (const NeededFile& file : plan.neededFiles)
       printLine(file.written + kPreviewNeededArrow + placeInCopy(plan, file.path));
   }
   if (!printFoldersLeftOut(plan, failure)) return false;
   failure->phase = Phase::ProjectFile;
   if (!printCopiedTextFiles(plan, failure)) return false;
   std::vector<ByteString> leftOut;
-  for (const NeededFile& file : projectFile.needed)
+  for (const NeededFile& file : plan.neededFiles)
     if (!copyBrings(plan, file.path)) leftOut.push_back(file.path);
   if (!leftOut.empty()) {
     printLine(kPreviewNotCopied);

@@ -30,20 +30,13 @@ struct ProjectFilePreview {
   // the part around its first change: from a little before it, at most
   // kPreviewedCharacters, with "..." where the line goes on.
   std::vector<std::pair<ByteString, ByteString>> firstLines;
-  // Files in a subfolder of the source folder ("...\motor\src\main.c")
-  // that are there, as the project file writes them, each once, in the
-  // order they come.
-  std::vector<ByteString> inSubfolders;
-  // The same files, also those named through kProjectFolderMacro, in full.
-  std::vector<NeededFile> needed;
 };
 
 // A number with a comma before each group of three digits ("340,112").
 ByteString withThousands(std::uint64_t number);
 
 // Reads `sourceFile` as the rewrite reads it and notes what it would
-// replace, and the paths it names in subfolders of renaming.oldFolder. On
-// failure names the source file.
+// replace. On failure names the source file.
 bool previewProjectFile(const ByteString& sourceFile, const ProjectRenaming& renaming,
                         ProjectFilePreview* preview, Failure* failure);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/needed_files.h"
 #include "text/messages.h"
 #include "tests/support/test_support.h"
 
@@ -27,6 +28,16 @@ class PreviewTest : public ::testing::Test {
     return renamingOf({"motor", from, from + kSeparator + "motor.hwp"}, "drive", to);
   }
   std::string sourceFile() const { return from + kSeparator + "motor.hwp"; }
+  // The files in subfolders the preview names, as the project file writes
+  // them.
+  std::vector<std::string> neededAsWritten() {
+    NeededFiles found;
+    Failure unread;
+    EXPECT_TRUE(readNeededFiles(sourceFile(), FolderPattern(from), &found, &unread));
+    std::vector<std::string> written;
+    for (const NeededFile& file : found.files) written.push_back(file.written);
+    return written;
+  }
   ScratchFolder folder;
   std::string from, to;
   Failure failure;
@@ -55,7 +66,7 @@ TEST_F(PreviewTest, CountsWhatTheRewriteReplaces) {
   EXPECT_BYTES(from + sep + "src" + sep + "main.c;" + from + sep + "a.c",
                preview.firstLines[2].first);
   const std::vector<std::string> inSubfolders = {from + sep + "src" + sep + "main.c"};
-  EXPECT_EQ(inSubfolders, preview.inSubfolders);
+  EXPECT_EQ(inSubfolders, neededAsWritten());
 }
 
 // A comma ends a path: each file of a comma list in one quoted option is
@@ -74,7 +85,7 @@ TEST_F(PreviewTest, EachFileOfACommaListIsNamed) {
   ASSERT_TRUE(previewProjectFile(sourceFile(), renaming(), &preview, &failure));
   EXPECT_EQ(2u, preview.references);
   EXPECT_EQ(1u, preview.lines);
-  EXPECT_EQ((std::vector<std::string>{util, io}), preview.inSubfolders);
+  EXPECT_EQ((std::vector<std::string>{util, io}), neededAsWritten());
 }
 
 TEST_F(PreviewTest, AnUnreadableProjectFileIsNamed) {
