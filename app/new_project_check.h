@@ -3,8 +3,6 @@
 #ifndef HWSDUP_APP_NEW_PROJECT_CHECK_H
 #define HWSDUP_APP_NEW_PROJECT_CHECK_H
 
-#include <vector>
-
 #include "app/duplication_plan.h"
 #include "app/phase_failure.h"
 
@@ -26,8 +24,8 @@ enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, TooLong, Looku
 // Whether the new project may be made: Windows must be able to hold the new
 // name, both folders must be writable as single batch arguments, the new
 // folder's path must fit, and neither the new folder nor a project of the
-// new name (in any letter case) may exist already: none of `listedNames`.
-NameCheck checkNewProject(const DuplicationPlan& plan, const std::vector<ByteString>& listedNames,
+// new name (in any letter case) may exist already: no row of `listed`.
+NameCheck checkNewProject(const DuplicationPlan& plan, const ProjectTable& listed,
                           Failure* failure);
 
 }  // namespace hwsdup

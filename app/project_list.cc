@@ -15,7 +15,8 @@ bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Fa
   auto take = [listing](const WorkspaceLine& line) {
     switch (line.kind) {
       case WorkspaceLineKind::ProjectsMarker:
-        listing->projects = ProjectTable(1);
+        // One table through every section, numbered on: "3 : c" then
+        // "4 : x" as the user chooses them.
         listing->section = line.section;
         listing->sectionClosed = false;
         return true;
@@ -32,7 +33,6 @@ bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Fa
       // "...\motor\" is the folder "...\motor": the copy, the new project
       // file and the rewrite all take the folder without the separator.
       entry.folder = withoutTrailingSeparator(entry.folder);
-      listing->listedNames.push_back(entry.name);
       listing->projects.push_back(std::move(entry));
       listing->shown += numberToText(static_cast<double>(listing->projects.size() - 1)) + " : " +
                         listing->projects.back().name + "\r\n";

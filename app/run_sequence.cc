@@ -214,7 +214,7 @@ void Dialogue::planDuplication(const WorkspaceListing& listing, DuplicationPlan*
   if (plan->newName.size() < kShortestNewName) refuse(kRefuseShortName, kShortPause);
   Failure failure;
   if (!deriveProjectFolders(plan, &failure)) failPhase(failure, kCopyFailed);
-  switch (checkNewProject(*plan, listing.listedNames, &failure)) {
+  switch (checkNewProject(*plan, listing.projects, &failure)) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:
