@@ -63,6 +63,28 @@ ByteString batchFileInTempFolder(const ByteString& batchFile) {
   return path;
 }
 
+// The project file is edited as code page 932 text, a line at a time: one
+// that begins with a UTF-16 byte order mark (FF FE or FE FF) is refused
+// before anything is written, as the rewrite would cut it at each 0x0A
+// byte. The file must open to be read.
+bool projectFileEditable(const ByteString& path, PhaseFailure* failure) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
+  if (file == kInvalidHandle) return fail(Phase::ProjectFile, path, failure);
+  unsigned char start[2] = {0, 0};
+  std::uint32_t read = 0;
+  const bool ok = sys().readFile(file, start, sizeof start, &read);
+  const std::uint32_t error = ok ? 0 : sys().lastSystemError();
+  sys().closeHandle(file);
+  if (!ok) {
+    failWithSystemError(path, error, failure);
+    failure->phase = Phase::ProjectFile;
+    return false;
+  }
+  if (read == 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)))
+    return fail(Phase::ProjectFile, path, kReasonUtf16, failure);
+  return true;
+}
+
 }  // namespace
 
 bool fitsInLongestPath(const ByteString& path) {
@@ -81,14 +103,11 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
   working.backup = plan->workspacePath + kBackupSuffix;
   working.backupDraft = plan->workspacePath + kBackupDraftSuffix;
 
-  if (!readableNow(source.projectFile, failure)) {
-    failure->phase = Phase::ProjectFile;
-    return false;
-  }
+  if (!projectFileEditable(source.projectFile, failure)) return false;
   if (!liesDirectlyInFolder(source.projectFile, source.folder))
     return fail(Phase::ProjectFile, source.projectFile, kReasonOutsideFolder, failure);
   if (!deriveNewProjectFile(source, plan->newFolder, &plan->newProjectFile))
-    return fail(Phase::ProjectFile, source.projectFile, "", failure);
+    return fail(Phase::ProjectFile, source.projectFile, kReasonNotProjectFileName, failure);
   if (!sectionClosed)
     return fail(Phase::Workspace, plan->workspacePath, kReasonNoSectionEnd, failure);
 

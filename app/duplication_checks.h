@@ -21,7 +21,8 @@ ByteString tooLongReason();
 // Fills the plan's working files (also the batch file's second place, in
 // the user's temporary folder), its new project file and the files the
 // copy brings, then checks, in this order:
-// - the source project file can be read and lies directly in its folder;
+// - the source project file can be read, is no UTF-16 text, lies directly
+//   in its folder and is named as a project file ("motor.hwp");
 // - the listing saw the end of its project section (`sectionClosed`);
 // - every path the run will create fits in kLongestPath characters;
 // - neither the workspace nor its backup is read-only, and no other

@@ -144,9 +144,6 @@ TEST(DuplicationChecks, APathOf259CharactersIsMadeAndOneOf260IsRefused) {
   }
 }
 
-}  // namespace
-}  // namespace hwsdup
-
 namespace hwsdup {
 namespace {
 
@@ -276,6 +273,55 @@ TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten)
     EXPECT_FALSE(ws.folder.exists("ws01.hws.bak"));
     EXPECT_FALSE(ws.work.exists("copy.bat"));
     EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  }
+}
+
+}  // namespace
+}  // namespace hwsdup
+
+// A project file the rewrite cannot edit is refused before anything is
+// written, with the tool's reason: UTF-16 text (either byte order mark),
+// which the line-by-line rewrite would break at each 0x0A byte, and a name
+// that is no "stem.hwp", whose new project file could not be named. The
+// extension in another letter case is a project file.
+TEST(DuplicationChecks, AProjectFileTheToolCannotEditIsRefused) {
+  const struct {
+    const char* fileName;
+    std::string content;
+    const ByteString* reason;  // null: the run goes on
+  } cases[] = {
+      {"motor.hwp", std::string("\xff\xfe\"\0m\0\r\0\n\0", 10), &kReasonUtf16},
+      {"motor.hwp", std::string("\xfe\xff\0\"\0m\0\r\0\n", 10), &kReasonUtf16},
+      {"comm.txt", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {"a.hw", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {".hwp", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {"motor.hwpx", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {"MOTOR.HWP", "\"motor\"\r\n", nullptr},
+      {"m.Hwp", "\xfe\"motor\"\r\n", nullptr},
+      {"motor.hwp", "\xff", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName + testing_support::hexBytes(c.content));
+    SmallWorkspace ws;
+    const std::string listed = ws.folder.file(SmallWorkspace::inFolder("motor", "motor.hwp"));
+    const std::string path = ws.folder.file(SmallWorkspace::inFolder("motor", c.fileName));
+    ws.folder.write(SmallWorkspace::inFolder("motor", c.fileName), c.content);
+    std::string workspace = ws.originalWorkspace;
+    workspace.replace(workspace.find(listed), listed.size(), path);
+    ws.folder.write("ws01.hws", workspace);
+    RunOutcome outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
+    if (!c.reason) {
+      EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+      continue;
+    }
+    const std::string asked = line(kTitle) + kAskWorkspace +
+                              "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" + kAskSourceNumber +
+                              kAskNewName;
+    EXPECT_BYTES(asked + line(path) + line(*c.reason) + line(kProjectFileFailed), outcome.output);
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+    EXPECT_FALSE(ws.folder.exists("drive"));
+    EXPECT_FALSE(ws.work.exists("copy.bat"));
+    EXPECT_BYTES(workspace, ws.folder.read("ws01.hws"));
   }
 }
 

@@ -34,23 +34,40 @@ bool wholeCharactersUpTo(std::string_view text, std::size_t from, std::size_t to
 
 }  // namespace
 
-bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
+namespace {
+
+// Where the file's name starts when `file` lies directly in `folder`, and
+// npos when it does not. A folder that ends in its separator (a drive's
+// root, "T:\") is followed by the name at once: "T:\root.hwp".
+std::size_t nameStartInFolder(const ByteString& file, const ByteString& folder) {
   // As Windows sees it: letter case and the kind of separator do not
   // matter.
   const std::size_t n = folder.size();
-  if (n == 0 || file.size() <= n || !samePathAsWindows(file.substr(0, n), folder) ||
-      !isSeparatorAt(file, n))
-    return false;
-  for (std::size_t at = n + 1; at < file.size(); at = characterEnd(file, at))
-    if (isSeparatorAt(file, at)) return false;
-  return true;
+  if (n == 0 || file.size() <= n || !samePathAsWindows(file.substr(0, n), folder))
+    return ByteString::npos;
+  std::size_t start = n;
+  if (!isSeparatorAt(folder, n - 1)) {
+    if (!isSeparatorAt(file, n)) return ByteString::npos;
+    start = n + 1;
+  }
+  if (start >= file.size()) return ByteString::npos;
+  for (std::size_t at = start; at < file.size(); at = characterEnd(file, at))
+    if (isSeparatorAt(file, at)) return ByteString::npos;
+  return start;
+}
+
+}  // namespace
+
+bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
+  return nameStartInFolder(file, folder) != ByteString::npos;
 }
 
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile) {
-  if (!liesDirectlyInFolder(source.projectFile, source.folder)) return false;
-  const ByteString rest = source.projectFile.substr(source.folder.size() + 1);
-  if (rest.size() < kShortestFileName) return false;
+  const std::size_t start = nameStartInFolder(source.projectFile, source.folder);
+  if (start == ByteString::npos) return false;
+  const ByteString rest = source.projectFile.substr(start);
+  if (rest.size() < kShortestFileName || !endsInExtension(rest, ".hwp")) return false;
   const ByteString stem = rest.substr(0, rest.size() - 4);
   *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
   return true;

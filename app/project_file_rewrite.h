@@ -24,8 +24,9 @@ bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder);
 // The new project file: the source project file's name (the stem, taken by
 // byte counts, and ".hwp") inside `newFolder`, joined with the separator
 // that `newFolder` uses. False when the source project file does not lie
-// directly in its folder or its name is too short to have a stem and a
-// 4-byte extension.
+// directly in its folder, or its name does not end in ".hwp" (in any
+// letter case: "MOTOR.HWP") after a stem of at least one byte ("comm.txt"
+// and ".hwp" do not).
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile);
 
