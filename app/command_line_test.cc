@@ -13,6 +13,7 @@
 namespace hwsdup {
 namespace {
 
+using testing_support::endsWith;
 using testing_support::line;
 using testing_support::runDialogueWith;
 using testing_support::RunOutcome;
@@ -278,6 +279,11 @@ TEST_F(ArgumentsTest, ThePreviewWritesNothing) {
     outcome = runWith({option, ws.workspacePath(), "1", "sensor"});
     EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "sensor\r\n" + line(kNameInUse),
                  outcome.output);
+    EXPECT_EQ(kExitRefused, outcome.exitCode);
+    // The option alone is an argument: every answer typed, a refusal is
+    // still told from a finished copy.
+    outcome = runWith({option}, ws.workspaceAnswer() + "1\r\nsensor\r\n");
+    EXPECT_TRUE(endsWith(outcome.output, line(kNameInUse))) << outcome.output;
     EXPECT_EQ(kExitRefused, outcome.exitCode);
   }
   EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));

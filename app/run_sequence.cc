@@ -91,6 +91,7 @@ class Dialogue {
                                     Phase phase);
 
   CommandLine commandLine_;
+  bool anyArgument_ = false;
   std::size_t answersTaken_ = 0;
 };
 
@@ -104,9 +105,10 @@ void Dialogue::endWith(const ByteString& message, std::uint32_t pause, std::uint
 }
 
 // A refused answer. Without arguments it ends with exit code 0; a batch
-// file that gave arguments can tell it from a finished copy.
+// file that gave any argument, an option too ("--dry-run"), can tell it
+// from a finished copy.
 void Dialogue::refuse(const ByteString& message, std::uint32_t pause) {
-  endWith(message, pause, commandLine_.answers.empty() ? kExitDone : kExitRefused);
+  endWith(message, pause, anyArgument_ ? kExitRefused : kExitDone);
 }
 
 // A step that did not work: the path it was working on and why, then the
@@ -144,6 +146,7 @@ void Dialogue::takeCommandLine() {
   std::vector<ByteString> arguments;
   if (!sys().commandLineArguments(&arguments)) arguments.clear();
   commandLine_ = readCommandLine(arguments);
+  anyArgument_ = !arguments.empty();
   switch (commandLine_.request) {
     case CommandLineRequest::Dialogue:
       return;
