@@ -129,14 +129,22 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
   if (!workspaceReplaceable(plan->workspacePath, failure) || !roomForTheRun(*plan, failure))
     return false;
-  // The workspace's lock and the backup's draft, when another run has them
-  // now (the draft lives while that run holds the lock), are waited for as
-  // the update would wait; one that stays was left by an interrupted run
+  // The batch file, the workspace's lock and the backup's draft, when
+  // another run has them now (the draft lives while that run holds the
+  // lock), are waited for as the copy and the update would wait; one that
+  // stays was left by an interrupted run, or is the user's own "copy.bat",
   // and is named before anything is written.
-  for (const ByteString* path : {&working.tempCopy, &working.backupDraft}) {
-    auto gone = [path] { return sys().pathKind(path->c_str()) == PathKind::Missing; };
+  const struct {
+    const ByteString& path;
+    Phase phase;
+  } workingFiles[] = {{working.batchFile, Phase::Copy},
+                      {working.tempCopy, Phase::Workspace},
+                      {working.backupDraft, Phase::Workspace}};
+  for (const auto& file : workingFiles) {
+    const ByteString& path = file.path;
+    auto gone = [&path] { return sys().pathKind(path.c_str()) == PathKind::Missing; };
     if (!retryWhileHeld(gone, [] { return true; }))
-      return fail(Phase::Workspace, *path, kReasonInTheWay, failure);
+      return fail(file.phase, path, kReasonInTheWay, failure);
   }
   return true;
 }

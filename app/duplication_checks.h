@@ -28,9 +28,10 @@ ByteString tooLongReason();
 // - neither the workspace nor its backup is read-only, and no other
 //   program holds the workspace against its replacement;
 // - the volume has room for the copy, the new project file and the backup;
-// - no "tmp.txt" and no backup draft stands beside the workspace.
-// Another run's hold on the workspace or "tmp.txt" is waited for, for up
-// to 5 s. On failure names the path, why, and the phase it belongs to;
+// - no "copy.bat" stands in the current folder, and no "tmp.txt" and no
+//   backup draft beside the workspace.
+// Another run's hold on the workspace, "copy.bat" or "tmp.txt" is waited
+// for, for up to 5 s. On failure names the path, why, and the phase it belongs to;
 // nothing has been changed.
 bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure);
 
