@@ -26,12 +26,20 @@ bool roomForTheRun(const DuplicationPlan& plan, PhaseFailure* failure) {
   std::uint64_t needed = unit;  // the new folder
   for (const FolderEntry& file : plan.copiedFiles) needed += taken(file.size);
   const std::uint64_t newLine = newProjectLine(plan).size();
-  for (const ByteString& path : {plan.source.projectFile, plan.workspacePath}) {
-    std::uint32_t size = fileSizeOf(path);
-    if (size == kInvalidFilePosition) return fail(Phase::Copy, path, failure);
-    needed += taken(size);
-    if (path == plan.workspacePath) needed += taken(size + newLine);
+  // The new project file as the rewrite will write it: "motor" copied as
+  // "drive_with_a_long_name" grows with each reference to the folder.
+  std::uint64_t newProjectFile = 0;
+  Failure unread;
+  if (!rewrittenSize(plan.source.projectFile, renamingOf(plan.source, plan.newName, plan.newFolder),
+                     &newProjectFile, &unread)) {
+    static_cast<Failure&>(*failure) = unread;
+    failure->phase = Phase::ProjectFile;
+    return false;
   }
+  needed += taken(newProjectFile);
+  const std::uint32_t size = fileSizeOf(plan.workspacePath);
+  if (size == kInvalidFilePosition) return fail(Phase::Copy, plan.workspacePath, failure);
+  needed += taken(size) + taken(size + newLine);
   if (free < needed)
     return fail(Phase::Copy, plan.workspaceFolder, noRoomReason(needed, free), failure);
   return true;

@@ -144,6 +144,9 @@ TEST(DuplicationChecks, APathOf259CharactersIsMadeAndOneOf260IsRefused) {
   }
 }
 
+}  // namespace
+}  // namespace hwsdup
+
 namespace hwsdup {
 namespace {
 
@@ -276,8 +279,6 @@ TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten)
   }
 }
 
-}  // namespace
-}  // namespace hwsdup
 
 // A project file the rewrite cannot edit is refused before anything is
 // written, with the tool's reason: UTF-16 text (either byte order mark),
@@ -322,6 +323,44 @@ TEST(DuplicationChecks, AProjectFileTheToolCannotEditIsRefused) {
     EXPECT_FALSE(ws.folder.exists("drive"));
     EXPECT_FALSE(ws.work.exists("copy.bat"));
     EXPECT_BYTES(workspace, ws.folder.read("ws01.hws"));
+  }
+}
+
+// The new project file is counted at its size after the edit: a long new
+// name makes the quoted name and each folder reference grow. Room to the
+// byte for that lets the run go on; a byte less is found before writing.
+TEST(DuplicationChecks, TheNewProjectFileIsCountedAsTheEditMakesIt) {
+  const std::string newName = "drive_with_a_much_longer_name_than_motor";
+  for (bool roomEnough : {false, true}) {
+    SCOPED_TRACE(roomEnough);
+    SmallWorkspace ws;
+    const std::string to = ws.folder.file(newName);
+    const std::uint64_t newLine =
+        ("\"" + newName + "\" \"" + to + "\" \"" + to + testing_support::kSeparator +
+         "motor.hwp\" 0 \r\n").size();
+    ASSERT_LT(ws.projectFileOf("motor").size() + 40, ws.copiedProjectFile(newName).size());
+    const std::uint64_t needed = 1 + ws.projectFileOf("motor").size() +
+                                 std::string("int main(void) { return 0; }\n").size() +
+                                 ws.copiedProjectFile(newName).size() +
+                                 2 * ws.originalWorkspace.size() + newLine;
+    freeBytes = roomEnough ? needed : needed - 1;
+    allocationUnit = 1;
+    heldLooksLeft = 0;
+    RunOutcome outcome = testing_support::runDialogueWith(
+        ws.workspaceAnswer() + "1\r\n" + newName + "\r\n", ws.work.path(),
+        [] { sys().freeSpace = freeSpaceIs; });
+    if (roomEnough) {
+      EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+      EXPECT_BYTES(ws.copiedProjectFile(newName),
+                   ws.folder.read(SmallWorkspace::inFolder(newName, "motor.hwp")));
+      continue;
+    }
+    EXPECT_TRUE(endsWith(outcome.output, line(ws.folder.path()) +
+                                             line(noRoomReason(needed, needed - 1)) +
+                                             line(kCopyFailed)))
+        << outcome.output;
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+    EXPECT_FALSE(ws.folder.exists(newName));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/project_file_rewrite.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -122,18 +123,45 @@ std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& r
   return replaced + replaceFolderEverywhere(field, renaming.oldFolder, renaming.newFolder);
 }
 
+namespace {
+
+// Reads `source` to its end and hands `take` each of its lines as the
+// rewrite writes it: the references replaced, ended with CR LF. Stops when
+// `take` returns false.
+void forEachRewrittenLine(FileReader& source, const ProjectRenaming& renaming,
+                          const std::function<bool(const ByteString&)>& take) {
+  auto replace = [&renaming](ByteString& field) { replaceProjectReferences(field, renaming); };
+  ByteString line;
+  while (source.readLine(&line)) {
+    editLineFieldsInPlace(line, replace);
+    line += "\r\n";
+    if (!take(line)) return;
+  }
+}
+
+}  // namespace
+
+bool rewrittenSize(const ByteString& sourceFile, const ProjectRenaming& renaming,
+                   std::uint64_t* size, Failure* failure) {
+  FileReader source(sourceFile);
+  if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
+  *size = 0;
+  forEachRewrittenLine(source, renaming, [size](const ByteString& line) {
+    *size += line.size();
+    return true;
+  });
+  if (source.failed()) return failWithSystemError(sourceFile, source.error(), failure);
+  return true;
+}
+
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
                         const ProjectRenaming& renaming, Failure* failure) {
   FileReader source(sourceFile);
   if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
-  auto replace = [&renaming](ByteString& field) { replaceProjectReferences(field, renaming); };
   FileWriter written(newFile, FileWriter::Create::Always);
-  ByteString line;
-  while (written.isOpen() && source.readLine(&line)) {
-    editLineFieldsInPlace(line, replace);
-    line += "\r\n";
-    if (!written.write(line)) break;
-  }
+  if (written.isOpen())
+    forEachRewrittenLine(source, renaming,
+                         [&written](const ByteString& line) { return written.write(line); });
   // A read that failed before the end would leave the new file short.
   if (source.failed()) failWithSystemError(sourceFile, source.error(), failure);
   // The workspace will list this file: it must be on the medium first.

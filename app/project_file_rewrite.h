@@ -8,6 +8,7 @@
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,13 @@ std::size_t replaceFolderEverywhere(ByteString& field, const FolderPattern& fold
 // One field with the quoted name replaced once and the folder everywhere.
 // Gives how many references it replaced.
 std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& renaming);
+
+// The size in bytes of the file rewriteProjectFile would write from
+// `sourceFile`: a longer new name or folder makes it grow by the
+// difference once for the quoted name and once for each folder reference.
+// False when the source could not be read to its end; `failure` names it.
+bool rewrittenSize(const ByteString& sourceFile, const ProjectRenaming& renaming,
+                   std::uint64_t* size, Failure* failure);
 
 // Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
 // applied to each of its fields (as line_fields cuts them), ended with
