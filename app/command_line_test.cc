@@ -292,5 +292,36 @@ TEST_F(ArgumentsTest, ThePreviewWritesNothing) {
   EXPECT_FALSE(ws.work.exists("copy.bat"));
 }
 
+// Control bytes read from the files (an ESC, a BEL, a BS in a project's
+// name or in a line of its project file) reach the console as "?" in the
+// listing, the confirmation and the preview's lines; a tab stays.
+TEST_F(ArgumentsTest, ControlBytesFromTheFilesAreShownAsQuestionMarks) {
+  const std::string name = "mo\x1b[2J\ttor\x07";
+  std::string workspace = ws.originalWorkspace;
+  workspace.replace(workspace.find("\"motor\""), 7, "\"" + name + "\"");
+  ws.folder.write("ws01.hws", workspace);
+  const std::string from = ws.folder.file("motor"), to = ws.folder.file("drive");
+  const std::string sep(1, testing_support::kSeparator);
+  ws.folder.write(SmallWorkspace::inFolder("motor", "motor.hwp"),
+                  "\"" + name + "\"\r\n\"" + from + sep + "main.c\"\x08\x1b\r\n");
+  RunOutcome outcome = runWith({"--dry-run", ws.workspacePath(), "1", "drive"});
+  const std::string shown = "mo?[2J\ttor?";
+  const std::string expectedStart =
+      line(kTitle) + kAskWorkspace + line(ws.workspacePath()) + "1 : " + shown +
+      "\r\n2 : sensor\r\n3 : comm\r\n" + kAskSourceNumber + "1\r\n" + kAskNewName +
+      "drive\r\n" + shown + kCopyJoin + "drive" + line(kCopySuffix);
+  EXPECT_BYTES(expectedStart, outcome.output.substr(0, expectedStart.size()));
+  EXPECT_NE(std::string::npos,
+            outcome.output.find(line(kPreviewBefore + "\"" + shown + "\"") +
+                                line(kPreviewAfter + "\"drive\"") +
+                                line(kPreviewBefore + "\"" + from + sep + "main.c\"??") +
+                                line(kPreviewAfter + "\"" + to + sep + "main.c\"??")))
+      << outcome.output;
+  for (char c : outcome.output)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t')
+        << testing_support::hexBytes(outcome.output);
+  EXPECT_EQ(kExitDone, outcome.exitCode);
+}
+
 }  // namespace
 }  // namespace hwsdup

@@ -6,6 +6,7 @@
 #include "app/workspace_sections.h"
 #include "platform/platform.h"
 #include "text/number_format.h"
+#include "textio/console.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
@@ -35,7 +36,7 @@ bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Fa
       entry.folder = withoutTrailingSeparator(entry.folder);
       listing->projects.push_back(std::move(entry));
       listing->shown += numberToText(static_cast<double>(listing->projects.size() - 1)) + " : " +
-                        listing->projects.back().name + "\r\n";
+                        shownAsRead(listing->projects.back().name) + "\r\n";
     }
     return true;
   };

@@ -59,7 +59,7 @@ void printFailure(const Failure& failure) {
 // The confirmation line: "motor" kCopyJoin "drive" kCopySuffix says what
 // is copied to what.
 void printConfirmation(const DuplicationPlan& plan) {
-  printLine(plan.source.name + kCopyJoin + plan.newName + kCopySuffix);
+  printLine(shownAsRead(plan.source.name) + kCopyJoin + plan.newName + kCopySuffix);
 }
 
 // The end of a run that printed the usage or the version, with time to

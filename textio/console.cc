@@ -85,6 +85,14 @@ void printText(const ByteString& text) {
 
 void printLine(const ByteString& text) { printText(text + "\r\n"); }
 
+ByteString shownAsRead(const ByteString& text) {
+  ByteString shown = text;
+  // No second byte of a double-byte character is below 0x40.
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
+  return shown;
+}
+
 bool readAnswer(const ByteString& prompt, ByteString* answer) {
   for (;;) {
     printText(prompt);

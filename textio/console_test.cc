@@ -110,5 +110,23 @@ TEST_F(ConsoleTest, AZeroByteStaysInTheAnswer) {
   EXPECT_BYTES(std::string("ab\0cd\x01", 6), answer);
 }
 
+// Every byte below 0x20 but the tab is shown as "?"; double-byte
+// characters, whose second byte is never below 0x40, keep their bytes.
+TEST(ShownAsRead, ControlBytesBecomeQuestionMarks) {
+  const struct {
+    std::string read;
+    std::string shown;
+  } cases[] = {
+      {"motor", "motor"},
+      {"mo\x1btor", "mo?tor"},
+      {"\x07\x08\x1b[2J", "???[2J"},
+      {"a\tb", "a\tb"},
+      {std::string("a\0b\x1f", 4), "a?b?"},
+      {" ~\x7f", " ~\x7f"},
+      {"\x83\x41\x95\x5c\x1a", "\x83\x41\x95\x5c?"},
+  };
+  for (const auto& c : cases) EXPECT_BYTES(c.shown, shownAsRead(c.read));
+}
+
 }  // namespace
 }  // namespace hwsdup
