@@ -109,9 +109,10 @@ TEST_F(ArgumentsTest, EachArgumentAnswersItsQuestionAsIfTyped) {
     std::vector<std::string> arguments = {fresh.workspacePath()};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     RunOutcome outcome = runIn(fresh, arguments, c.input);
-    // A typed answer is not echoed by the fake console; an argument is.
+    // An argument is shown after its prompt, and so is an answer from the
+    // pipe (isConsole is false here).
     std::string answers = c.input.empty() ? line(c.arguments[0]) + kAskNewName + line("drive")
-                                          : kAskNewName;
+                                          : line("3") + kAskNewName + line("drive");
     EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(fresh.workspacePath()) + listed() +
                      kAskSourceNumber + answers + c.source + kCopyJoin + "drive" +
                      line(kCopySuffix) + line(kHeaderCopy) + line(kHeaderProjectFile) +
@@ -273,7 +274,7 @@ TEST_F(ArgumentsTest, ThePreviewWritesNothing) {
     EXPECT_EQ(kExitDone, outcome.exitCode);
     // Answers not given are asked, as in a run.
     outcome = runWith({ws.workspacePath(), option}, "1\r\ndrive\r\n");
-    EXPECT_BYTES(upToNumber() + kAskNewName + preview, outcome.output);
+    EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "drive\r\n" + preview, outcome.output);
     EXPECT_EQ(kExitDone, outcome.exitCode);
     // A refusal ends the preview as it ends a run.
     outcome = runWith({option, ws.workspacePath(), "1", "sensor"});

@@ -16,6 +16,9 @@ SysHandle standardInput = kInvalidHandle;
 // file can deliver several answers in one read.
 ByteString pendingInput;
 bool inputEnded = false;
+// Whether standard input is a console, which shows each answer as it is
+// typed; an answer from a pipe or a file is shown by the tool.
+bool inputEchoed = false;
 
 // Takes the next line: the bytes up to and including the first LF, or
 // kLineLimit bytes when no LF comes first, or what is left at the end of
@@ -75,6 +78,7 @@ void initConsole() {
   standardInput = sys().getStdHandle(StdStream::Input);
   pendingInput.clear();
   inputEnded = false;
+  inputEchoed = sys().isConsole(standardInput);
 }
 
 void printText(const ByteString& text) {
@@ -99,6 +103,9 @@ bool readAnswer(const ByteString& prompt, ByteString* answer) {
     ByteString line;
     if (!nextLine(&line)) return false;
     *answer = answerText(line);
+    // As the console would have echoed it: "drive" and CR LF after the
+    // prompt.
+    if (!inputEchoed) printLine(*answer);
     if (firstCommaOutsideQuotes(*answer) == ByteString::npos) return true;
     printText(kTooManyItems + "\n");
   }

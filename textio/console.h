@@ -29,7 +29,9 @@ ByteString shownAsRead(const ByteString& text);
 // it but its line end (a zero byte too). An answer with a comma outside
 // double quotes is reported and asked again: "a,b" is, "\"C:\\a,b\\ws.hws\""
 // is not. False when standard input has no more lines. An answer typed on
-// a console arrives as code page 932, whatever the console's code page.
+// a console arrives as code page 932, whatever the console's code page,
+// and the console shows it; an answer from a pipe or a file is printed
+// after the prompt, with CR LF, as the console would have shown it.
 bool readAnswer(const ByteString& prompt, ByteString* answer);
 
 }  // namespace hwsdup
