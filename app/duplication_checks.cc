@@ -45,10 +45,10 @@ bool roomForTheRun(const DuplicationPlan& plan, PhaseFailure* failure) {
   return true;
 }
 
-// The workspace is replaced in one step at the end. A program that holds
-// it without sharing that (an editor, the IDE) is named now, before the
-// copy; another run reading it holds it for a moment only, and is waited
-// for.
+// The workspace and its backup are each replaced in one step at the end.
+// A program that holds one of them (an editor, the IDE), even sharing its
+// deletion, is named now, before the copy; another run reading it holds it
+// for a moment only, and is waited for.
 bool workspaceReplaceable(const ByteString& workspacePath, PhaseFailure* failure) {
   Replaceable state = Replaceable::Unknown;
   auto replaceable = [&] {
@@ -135,8 +135,12 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
   for (const ByteString& path : {plan->workspacePath, working.backup})
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
-  if (!workspaceReplaceable(plan->workspacePath, failure) || !roomForTheRun(*plan, failure))
+  if (!workspaceReplaceable(plan->workspacePath, failure)) return false;
+  // A first run has no backup to replace.
+  if (sys().pathKind(working.backup.c_str()) != PathKind::Missing &&
+      !workspaceReplaceable(working.backup, failure))
     return false;
+  if (!roomForTheRun(*plan, failure)) return false;
   // The batch file, the workspace's lock and the backup's draft, when
   // another run has them now (the draft lives while that run holds the
   // lock), are waited for as the copy and the update would wait; one that

@@ -26,7 +26,7 @@ ByteString tooLongReason();
 // - the listing saw the end of its project section (`sectionClosed`);
 // - every path the run will create fits in kLongestPath characters;
 // - neither the workspace nor its backup is read-only, and no other
-//   program holds the workspace against its replacement;
+//   program holds the workspace or its backup against its replacement;
 // - the volume has room for the copy, the new project file and the backup;
 // - no "copy.bat" stands in the current folder, and no "tmp.txt" and no
 //   backup draft beside the workspace.

@@ -364,5 +364,29 @@ TEST(DuplicationChecks, TheNewProjectFileIsCountedAsTheEditMakesIt) {
   }
 }
 
+// The backup is replaced in one step too: a program that holds the backup
+// of an earlier run is named before anything is written, with the tool's
+// reason, after the 5 s another run's read is given.
+TEST(DuplicationChecks, AHeldBackupIsFoundBeforeAnythingIsWritten) {
+  SmallWorkspace ws;
+  ws.folder.write("ws01.hws.bak", ws.originalWorkspace);
+  const std::string backup = ws.folder.file("ws01.hws.bak");
+  SysHandle viewer =
+      nativeSystemCalls().createFile(backup.c_str(), kGenericRead, kOpenExisting);
+  ASSERT_NE(kInvalidHandle, viewer);
+  RunOutcome outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
+  nativeSystemCalls().closeHandle(viewer);
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" +
+                   kAskSourceNumber + kAskNewName + line(backup) + line(kReasonHeld) +
+                   line(kWorkspaceFailed),
+               outcome.output);
+  std::vector<std::uint32_t> waited(51, 100);
+  waited.back() = 3000;
+  EXPECT_EQ(waited, outcome.sleeps);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_FALSE(ws.folder.exists("drive"));
+  EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws.bak"));
+}
+
 }  // namespace
 }  // namespace hwsdup

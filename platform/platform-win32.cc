@@ -380,9 +380,12 @@ bool longPathName(const char* path, std::string* full) {
 }
 
 Replaceable canReplace(const char* path) {
-  // Shared every way, so that the look itself is in nobody's way.
-  HANDLE file = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A replacement fails while any other handle reads or writes the file,
+  // also one that shares deleting (FILE_SHARE_DELETE): the look shares
+  // only deleting, so that such a handle is found as well. It is in the way
+  // of another program's open for that one moment only.
+  HANDLE file = CreateFileA(path, DELETE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_SHARING_VIOLATION ? Replaceable::Held : Replaceable::Unknown;
   CloseHandle(file);

@@ -114,8 +114,9 @@ struct FolderEntry {
 //   form (GetLongPathNameA); the path must exist. Natively the path as it
 //   is.
 // - canReplace opens the file with the access that replacing it needs
-//   (DELETE), sharing everything, and closes it again: a replacement would
-//   fail while it is Held.
+//   (DELETE), sharing only that, and closes it again: it is Held while any
+//   other handle reads or writes it, also one that shares deleting, as a
+//   replacement would fail then.
 // - freeSpace: the bytes the user may still write on the volume that holds
 //   the folder `path` (GetDiskFreeSpaceExA), and the volume's allocation
 //   unit, in which every file takes its room (its cluster, from
