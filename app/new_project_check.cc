@@ -40,6 +40,12 @@ ByteString withoutVerbatimPrefix(const ByteString& path) {
 }  // namespace
 
 bool deriveProjectFolders(DuplicationPlan* plan, Failure* failure) {
+  // A workspace that is a symbolic link is updated where the link leads:
+  // replacing the link would leave its target behind, unchanged. A link
+  // that cannot be followed is taken as it is.
+  ByteString target;
+  if (sys().finalPath(plan->workspacePath.c_str(), &target) && !target.empty())
+    plan->workspacePath = target;
   ByteString fullPath;
   if (!sys().fullPathName(plan->workspacePath.c_str(), &fullPath))
     return fail(plan->workspacePath, failure);

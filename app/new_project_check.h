@@ -8,7 +8,9 @@
 
 namespace hwsdup {
 
-// Sets the plan's workspaceFolder, the folder of its workspacePath made
+// Sets the plan's workspacePath to the file it leads to when it is a
+// symbolic link ("ws01.hws" -> "D:\HEW\ws01\ws01.hws"), and its
+// workspaceFolder, the folder of that workspacePath made
 // absolute (a relative or drive-relative path is taken from the current
 // folder, as the system opens it) and long, as the IDE writes folders into
 // the workspace (no 8.3 short name such as PROGRA~1, no \\?\ in front),

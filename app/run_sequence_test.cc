@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "tests/support/small_workspace.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/strict_format.h"
@@ -250,6 +253,25 @@ TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
   EXPECT_BYTES(workspace, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
   EXPECT_FALSE(folder.exists("drive"));
+}
+
+// A workspace given as a symbolic link is updated where the link leads:
+// the link stays a link, its target lists the copy, and the backup and
+// the new folder stand beside the target. Where no link can be made (a
+// Windows without the right to), there is nothing to show.
+TEST_F(DialogueTest, AWorkspaceThatIsALinkIsUpdatedWhereItLeads) {
+  const std::string link = work.file("link.hws");
+  std::error_code error;
+  std::filesystem::create_symlink(folder.file("ws01.hws"), link, error);
+  if (error) GTEST_SKIP() << "no symbolic link: " << error.message();
+  RunOutcome outcome = runWith(link + "\r\n1\r\ndrive\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_BYTES(ws.workspaceWithCopy("drive"), folder.read("ws01.hws"));
+  EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws.bak"));
+  EXPECT_BYTES(ws.copiedProjectFile("drive"), folder.read(sub("drive", "motor.hwp")));
+  EXPECT_FALSE(work.exists("link.hws.bak"));
+  EXPECT_FALSE(work.exists("drive"));
 }
 
 }  // namespace

@@ -392,6 +392,46 @@ Replaceable canReplace(const char* path) {
   return Replaceable::Yes;
 }
 
+bool finalPath(const char* path, std::string* resolved) {
+  *resolved = path;
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  // Windows XP has no GetFinalPathNameByHandleW: the exe must still load
+  // there, so it is looked up when it is needed.
+  using GetFinalPath = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  const FARPROC found = kernel ? GetProcAddress(kernel, "GetFinalPathNameByHandleW") : nullptr;
+  if (!found) return false;
+  GetFinalPath getFinalPath;
+  static_assert(sizeof getFinalPath == sizeof found, "a function pointer");
+  std::memcpy(&getFinalPath, &found, sizeof getFinalPath);
+  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<wchar_t> buffer(32768);
+  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS: "\\?\C:\ws\ws01.hws".
+  const DWORD length = getFinalPath(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+  CloseHandle(file);
+  if (length == 0 || length >= buffer.size()) return false;
+  std::wstring wide(buffer.data(), length);
+  if (wide.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    wide = L"\\\\" + wide.substr(8);
+  else if (wide.compare(0, 4, L"\\\\?\\") == 0)
+    wide = wide.substr(4);
+  // A target the ANSI code page cannot name is not followed.
+  BOOL lost = FALSE;
+  const int units = static_cast<int>(wide.size());
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, nullptr,
+                                        0, nullptr, &lost);
+  if (bytes <= 0 || lost) return false;
+  std::string converted(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, &converted[0], bytes,
+                      nullptr, nullptr);
+  *resolved = converted;
+  return true;
+}
+
 bool freeSpace(const char* path, std::uint64_t* bytes, std::uint32_t* unit) {
   *bytes = 0;
   *unit = 4096;

@@ -113,6 +113,12 @@ struct FolderEntry {
 // - longPathName: the path with each 8.3 short name in it in its long
 //   form (GetLongPathNameA); the path must exist. Natively the path as it
 //   is.
+// - finalPath: for a symbolic link (a reparse point on Windows), the
+//   absolute path of the file it leads to (GetFinalPathNameByHandleW,
+//   found at run time: Windows XP lacks it; realpath natively), without
+//   \\?\ in front; any other path as it is given. False when the path
+//   cannot be looked at, or its target not told (also on XP); *resolved is
+//   then the path as given.
 // - canReplace opens the file with the access that replacing it needs
 //   (DELETE), sharing only that, and closes it again: it is Held while any
 //   other handle reads or writes it, also one that shares deleting, as a
@@ -198,6 +204,8 @@ struct FolderEntry {
     (path, full), false)                                                       \
   X(Fallible, bool, longPathName, (const char* path, std::string* full),       \
     (path, full), false)                                                       \
+  X(Fallible, bool, finalPath, (const char* path, std::string* resolved),    \
+    (path, resolved), false)                                                   \
   X(Fallible, Replaceable, canReplace, (const char* path), (path),             \
     Replaceable::Unknown)                                                      \
   X(Fallible, bool, freeSpace,                                                 \
