@@ -136,8 +136,9 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
   if (!workspaceReplaceable(plan->workspacePath, failure)) return false;
-  // A first run has no backup to replace.
-  if (sys().pathKind(working.backup.c_str()) != PathKind::Missing &&
+  // A first run has no backup to replace; a folder in its place fails the
+  // update, with the system's reason.
+  if (sys().pathKind(working.backup.c_str()) == PathKind::File &&
       !workspaceReplaceable(working.backup, failure))
     return false;
   if (!roomForTheRun(*plan, failure)) return false;

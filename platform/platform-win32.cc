@@ -400,7 +400,7 @@ bool finalPath(const char* path, std::string* resolved) {
   // Windows XP has no GetFinalPathNameByHandleW: the exe must still load
   // there, so it is looked up when it is needed.
   using GetFinalPath = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   const FARPROC found = kernel ? GetProcAddress(kernel, "GetFinalPathNameByHandleW") : nullptr;
   if (!found) return false;
   GetFinalPath getFinalPath;
