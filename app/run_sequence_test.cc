@@ -274,5 +274,42 @@ TEST_F(DialogueTest, AWorkspaceThatIsALinkIsUpdatedWhereItLeads) {
   EXPECT_FALSE(work.exists("drive"));
 }
 
+// A workspace with a second "[PROJECTS]" section: the numbers on the
+// screen are the numbers an answer chooses, through both sections, and
+// each listed project's name is taken. The copy goes in front of the
+// second section's "[INFORMATION]" line.
+TEST_F(DialogueTest, TheListedNumberChoosesThroughEverySection) {
+  std::string workspace = originalWorkspace;
+  const std::string comm = "\"comm\" \"" + folder.file("comm") + "\" \"" +
+                           folder.file(sub("comm", "comm.hwp")) + "\" 0 \r\n";
+  const std::size_t at = workspace.find(comm);
+  ASSERT_NE(std::string::npos, at);
+  // comm moves to a second section of its own.
+  workspace.erase(at, comm.size());
+  workspace += "[PROJECTS]\r\n" + comm + "[INFORMATION]\r\n";
+  folder.write("ws01.hws", workspace);
+  const std::string asked = line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber;
+
+  RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_BYTES(asked + kAskNewName + "motor" + kCopyJoin + "drive" + line(kCopySuffix) +
+                   line(kHeaderCopy) + line(kHeaderProjectFile) + line(kHeaderWorkspace) +
+                   line(kFinished),
+               outcome.output);
+  std::string expected = workspace;
+  const std::string to = folder.file("drive");
+  expected.insert(expected.rfind("[INFORMATION]"),
+                  "\"drive\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
+  EXPECT_BYTES(expected, folder.read("ws01.hws"));
+
+  // The third listed, in the second section, is chosen by its number, and
+  // the names of the first section are taken.
+  folder.write("ws01.hws", workspace);
+  outcome = runWith(workspaceAnswer() + "3\r\nSENSOR\r\n");
+  EXPECT_BYTES(asked + kAskNewName + line(kNameInUse), outcome.output);
+  outcome = runWith(workspaceAnswer() + "3\r\ncomm2\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_TRUE(folder.exists(sub("comm2", "comm.hwp")));
+}
+
 }  // namespace
 }  // namespace hwsdup
