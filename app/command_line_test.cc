@@ -14,6 +14,7 @@
 namespace hwsdup {
 namespace {
 
+using testing_support::endsWith;
 using testing_support::line;
 using testing_support::runDialogueWith;
 using testing_support::RunOutcome;
@@ -109,9 +110,10 @@ TEST_F(ArgumentsTest, EachArgumentAnswersItsQuestionAsIfTyped) {
     std::vector<std::string> arguments = {fresh.workspacePath()};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     RunOutcome outcome = runIn(fresh, arguments, c.input);
-    // A typed answer is not echoed by the fake console; an argument is.
+    // An argument is shown after its prompt, and so is an answer from the
+    // pipe (isConsole is false here).
     std::string answers = c.input.empty() ? line(c.arguments[0]) + kAskNewName + line("drive")
-                                          : kAskNewName;
+                                          : line("3") + kAskNewName + line("drive");
     EXPECT_BYTES(line(kTitle) + kAskWorkspace + line(fresh.workspacePath()) + listed() +
                      kAskSourceNumber + answers + c.source + kCopyJoin + "drive" +
                      line(kCopySuffix) + line(kHeaderCopy) + line(kHeaderProjectFile) +
@@ -273,12 +275,17 @@ TEST_F(ArgumentsTest, ThePreviewWritesNothing) {
     EXPECT_EQ(kExitDone, outcome.exitCode);
     // Answers not given are asked, as in a run.
     outcome = runWith({ws.workspacePath(), option}, "1\r\ndrive\r\n");
-    EXPECT_BYTES(upToNumber() + kAskNewName + preview, outcome.output);
+    EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "drive\r\n" + preview, outcome.output);
     EXPECT_EQ(kExitDone, outcome.exitCode);
     // A refusal ends the preview as it ends a run.
     outcome = runWith({option, ws.workspacePath(), "1", "sensor"});
     EXPECT_BYTES(upToNumber() + "1\r\n" + kAskNewName + "sensor\r\n" + line(kNameInUse),
                  outcome.output);
+    EXPECT_EQ(kExitRefused, outcome.exitCode);
+    // The option alone is an argument: every answer typed, a refusal is
+    // still told from a finished copy.
+    outcome = runWith({option}, ws.workspaceAnswer() + "1\r\nsensor\r\n");
+    EXPECT_TRUE(endsWith(outcome.output, line(kNameInUse))) << outcome.output;
     EXPECT_EQ(kExitRefused, outcome.exitCode);
   }
   EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
@@ -354,6 +361,37 @@ TEST_F(ArgumentsTest, ANewFolderWhoseLookupFailsEndsTheRunAndThePreview) {
   }
   EXPECT_FALSE(ws.folder.exists("drive"));
   EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+}
+
+// Control bytes read from the files (an ESC, a BEL, a BS in a project's
+// name or in a line of its project file) reach the console as "?" in the
+// listing, the confirmation and the preview's lines; a tab stays.
+TEST_F(ArgumentsTest, ControlBytesFromTheFilesAreShownAsQuestionMarks) {
+  const std::string name = "mo\x1b[2J\ttor\x07";
+  std::string workspace = ws.originalWorkspace;
+  workspace.replace(workspace.find("\"motor\""), 7, "\"" + name + "\"");
+  ws.folder.write("ws01.hws", workspace);
+  const std::string from = ws.folder.file("motor"), to = ws.folder.file("drive");
+  const std::string sep(1, testing_support::kSeparator);
+  ws.folder.write(SmallWorkspace::inFolder("motor", "motor.hwp"),
+                  "\"" + name + "\"\r\n\"" + from + sep + "main.c\"\x08\x1b\r\n");
+  RunOutcome outcome = runWith({"--dry-run", ws.workspacePath(), "1", "drive"});
+  const std::string shown = "mo?[2J\ttor?";
+  const std::string expectedStart =
+      line(kTitle) + kAskWorkspace + line(ws.workspacePath()) + "1 : " + shown +
+      "\r\n2 : sensor\r\n3 : comm\r\n" + kAskSourceNumber + "1\r\n" + kAskNewName +
+      "drive\r\n" + shown + kCopyJoin + "drive" + line(kCopySuffix);
+  EXPECT_BYTES(expectedStart, outcome.output.substr(0, expectedStart.size()));
+  EXPECT_NE(std::string::npos,
+            outcome.output.find(line(kPreviewBefore + "\"" + shown + "\"") +
+                                line(kPreviewAfter + "\"drive\"") +
+                                line(kPreviewBefore + "\"" + from + sep + "main.c\"??") +
+                                line(kPreviewAfter + "\"" + to + sep + "main.c\"??")))
+      << outcome.output;
+  for (char c : outcome.output)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t')
+        << testing_support::hexBytes(outcome.output);
+  EXPECT_EQ(kExitDone, outcome.exitCode);
 }
 
 }  // namespace

@@ -28,21 +28,29 @@ bool roomForTheRun(const DuplicationPlan& plan, PhaseFailure* failure) {
   std::uint64_t needed = unit * (1 + plan.copiedFolders.size());
   for (const FolderEntry& file : plan.copiedFiles) needed += taken(file.size);
   const std::uint64_t newLine = newProjectLine(plan).size();
-  for (const ByteString& path : {plan.source.projectFile, plan.workspacePath}) {
-    std::uint32_t size = fileSizeOf(path);
-    if (size == kInvalidFilePosition) return fail(Phase::Copy, path, failure);
-    needed += taken(size);
-    if (path == plan.workspacePath) needed += taken(size + newLine);
+  // The new project file as the rewrite will write it: "motor" copied as
+  // "drive_with_a_long_name" grows with each reference to the folder.
+  std::uint64_t newProjectFile = 0;
+  Failure unread;
+  if (!rewrittenSize(plan.source.projectFile, renamingOf(plan.source, plan.newName, plan.newFolder),
+                     &newProjectFile, &unread)) {
+    static_cast<Failure&>(*failure) = unread;
+    failure->phase = Phase::ProjectFile;
+    return false;
   }
+  needed += taken(newProjectFile);
+  const std::uint32_t size = fileSizeOf(plan.workspacePath);
+  if (size == kInvalidFilePosition) return fail(Phase::Copy, plan.workspacePath, failure);
+  needed += taken(size) + taken(size + newLine);
   if (free < needed)
     return fail(Phase::Copy, plan.workspaceFolder, noRoomReason(needed, free), failure);
   return true;
 }
 
-// The workspace is replaced in one step at the end. A program that holds
-// it without sharing that (an editor, the IDE) is named now, before the
-// copy; another run reading it holds it for a moment only, and is waited
-// for.
+// The workspace and its backup are each replaced in one step at the end.
+// A program that holds one of them (an editor, the IDE), even sharing its
+// deletion, is named now, before the copy; another run reading it holds it
+// for a moment only, and is waited for.
 bool workspaceReplaceable(const ByteString& workspacePath, PhaseFailure* failure) {
   Replaceable state = Replaceable::Unknown;
   auto replaceable = [&] {
@@ -63,6 +71,28 @@ ByteString batchFileInTempFolder(const ByteString& batchFile) {
   ByteString path = folder + kBatchFileName;
   if (!fitsInLongestPath(path) || samePathAsWindows(path, batchFile)) return "";
   return path;
+}
+
+// The project file is edited as code page 932 text, a line at a time: one
+// that begins with a UTF-16 byte order mark (FF FE or FE FF) is refused
+// before anything is written, as the rewrite would cut it at each 0x0A
+// byte. The file must open to be read.
+bool projectFileEditable(const ByteString& path, PhaseFailure* failure) {
+  SysHandle file = sys().createFile(path.c_str(), kGenericRead, kOpenExisting);
+  if (file == kInvalidHandle) return fail(Phase::ProjectFile, path, failure);
+  unsigned char start[2] = {0, 0};
+  std::uint32_t read = 0;
+  const bool ok = sys().readFile(file, start, sizeof start, &read);
+  const std::uint32_t error = ok ? 0 : sys().lastSystemError();
+  sys().closeHandle(file);
+  if (!ok) {
+    failWithSystemError(path, error, failure);
+    failure->phase = Phase::ProjectFile;
+    return false;
+  }
+  if (read == 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)))
+    return fail(Phase::ProjectFile, path, kReasonUtf16, failure);
+  return true;
 }
 
 }  // namespace
@@ -93,14 +123,11 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
   working.backup = plan->workspacePath + kBackupSuffix;
   working.backupDraft = plan->workspacePath + kBackupDraftSuffix;
 
-  if (!readableNow(source.projectFile, failure)) {
-    failure->phase = Phase::ProjectFile;
-    return false;
-  }
+  if (!projectFileEditable(source.projectFile, failure)) return false;
   if (!liesDirectlyInFolder(source.projectFile, source.folder))
     return fail(Phase::ProjectFile, source.projectFile, kReasonOutsideFolder, failure);
   if (!deriveNewProjectFile(source, plan->newFolder, &plan->newProjectFile))
-    return fail(Phase::ProjectFile, source.projectFile, "", failure);
+    return fail(Phase::ProjectFile, source.projectFile, kReasonNotProjectFileName, failure);
   if (!sectionClosed)
     return fail(Phase::Workspace, plan->workspacePath, kReasonNoSectionEnd, failure);
   NeededFiles needed;
@@ -139,16 +166,29 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
   for (const ByteString& path : {plan->workspacePath, working.backup})
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
-  if (!workspaceReplaceable(plan->workspacePath, failure) || !roomForTheRun(*plan, failure))
+  if (!workspaceReplaceable(plan->workspacePath, failure)) return false;
+  // A first run has no backup to replace; a folder in its place fails the
+  // update, with the system's reason.
+  if (sys().pathKind(working.backup.c_str()) == PathKind::File &&
+      !workspaceReplaceable(working.backup, failure))
     return false;
-  // The workspace's lock and the backup's draft, when another run has them
-  // now (the draft lives while that run holds the lock), are waited for as
-  // the update would wait; one that stays was left by an interrupted run
+  if (!roomForTheRun(*plan, failure)) return false;
+  // The batch file, the workspace's lock and the backup's draft, when
+  // another run has them now (the draft lives while that run holds the
+  // lock), are waited for as the copy and the update would wait; one that
+  // stays was left by an interrupted run, or is the user's own "copy.bat",
   // and is named before anything is written.
-  for (const ByteString* path : {&working.tempCopy, &working.backupDraft}) {
-    auto gone = [path] { return sys().pathKind(path->c_str()) == PathKind::Missing; };
+  const struct {
+    const ByteString& path;
+    Phase phase;
+  } workingFiles[] = {{working.batchFile, Phase::Copy},
+                      {working.tempCopy, Phase::Workspace},
+                      {working.backupDraft, Phase::Workspace}};
+  for (const auto& file : workingFiles) {
+    const ByteString& path = file.path;
+    auto gone = [&path] { return sys().pathKind(path.c_str()) == PathKind::Missing; };
     if (!retryWhileHeld(gone, [] { return true; }))
-      return fail(Phase::Workspace, *path, kReasonInTheWay, failure);
+      return fail(file.phase, path, kReasonInTheWay, failure);
   }
   return true;
 }

@@ -21,18 +21,20 @@ ByteString tooLongReason();
 // Fills the plan's working files (also the batch file's second place, in
 // the user's temporary folder), its new project file and the files the
 // copy brings, then checks, in this order:
-// - the source project file can be read and lies directly in its folder;
+// - the source project file can be read, is no UTF-16 text, lies directly
+//   in its folder and is named as a project file ("motor.hwp");
 // - the listing saw the end of its project section (`sectionClosed`);
 // - the project file can be read for the files it needs in subfolders
 //   (neededFiles) and its session files (sessionFiles, those the copy
 //   brings);
 // - every path the run will create fits in kLongestPath characters;
 // - neither the workspace nor its backup is read-only, and no other
-//   program holds the workspace against its replacement;
+//   program holds the workspace or its backup against its replacement;
 // - the volume has room for the copy, the new project file and the backup;
-// - no "tmp.txt" and no backup draft stands beside the workspace.
-// Another run's hold on the workspace or "tmp.txt" is waited for, for up
-// to 5 s. On failure names the path, why, and the phase it belongs to;
+// - no "copy.bat" stands in the current folder, and no "tmp.txt" and no
+//   backup draft beside the workspace.
+// Another run's hold on the workspace, "copy.bat" or "tmp.txt" is waited
+// for, for up to 5 s. On failure names the path, why, and the phase it belongs to;
 // nothing has been changed.
 bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure);
 

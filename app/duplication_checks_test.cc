@@ -279,5 +279,117 @@ TEST(DuplicationChecks, AHeldWorkspaceOrAFullDiskIsFoundBeforeAnythingIsWritten)
   }
 }
 
+
+// A project file the rewrite cannot edit is refused before anything is
+// written, with the tool's reason: UTF-16 text (either byte order mark),
+// which the line-by-line rewrite would break at each 0x0A byte, and a name
+// that is no "stem.hwp", whose new project file could not be named. The
+// extension in another letter case is a project file.
+TEST(DuplicationChecks, AProjectFileTheToolCannotEditIsRefused) {
+  const struct {
+    const char* fileName;
+    std::string content;
+    const ByteString* reason;  // null: the run goes on
+  } cases[] = {
+      {"motor.hwp", std::string("\xff\xfe\"\0m\0\r\0\n\0", 10), &kReasonUtf16},
+      {"motor.hwp", std::string("\xfe\xff\0\"\0m\0\r\0\n", 10), &kReasonUtf16},
+      {"comm.txt", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {"a.hw", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {".hwp", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {"motor.hwpx", "\"motor\"\r\n", &kReasonNotProjectFileName},
+      {"MOTOR.HWP", "\"motor\"\r\n", nullptr},
+      {"m.Hwp", "\xfe\"motor\"\r\n", nullptr},
+      {"motor.hwp", "\xff", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName + testing_support::hexBytes(c.content));
+    SmallWorkspace ws;
+    const std::string listed = ws.folder.file(SmallWorkspace::inFolder("motor", "motor.hwp"));
+    const std::string path = ws.folder.file(SmallWorkspace::inFolder("motor", c.fileName));
+    // The listed project file gives way to this one: a folder holds one
+    // of "motor.hwp" and "MOTOR.HWP" on Windows.
+    ASSERT_TRUE(nativeSystemCalls().deleteFile(listed.c_str()));
+    ws.folder.write(SmallWorkspace::inFolder("motor", c.fileName), c.content);
+    std::string workspace = ws.originalWorkspace;
+    workspace.replace(workspace.find(listed), listed.size(), path);
+    ws.folder.write("ws01.hws", workspace);
+    RunOutcome outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
+    if (!c.reason) {
+      EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+      continue;
+    }
+    const std::string asked = line(kTitle) + kAskWorkspace +
+                              "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" + kAskSourceNumber +
+                              kAskNewName;
+    EXPECT_BYTES(asked + line(path) + line(*c.reason) + line(kProjectFileFailed), outcome.output);
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+    EXPECT_FALSE(ws.folder.exists("drive"));
+    EXPECT_FALSE(ws.work.exists("copy.bat"));
+    EXPECT_BYTES(workspace, ws.folder.read("ws01.hws"));
+  }
+}
+
+// The new project file is counted at its size after the edit: a long new
+// name makes the quoted name and each folder reference grow. Room to the
+// byte for that lets the run go on; a byte less is found before writing.
+TEST(DuplicationChecks, TheNewProjectFileIsCountedAsTheEditMakesIt) {
+  const std::string newName = "drive_with_a_much_longer_name_than_motor";
+  for (bool roomEnough : {false, true}) {
+    SCOPED_TRACE(roomEnough);
+    SmallWorkspace ws;
+    const std::string to = ws.folder.file(newName);
+    const std::uint64_t newLine =
+        ("\"" + newName + "\" \"" + to + "\" \"" + to + testing_support::kSeparator +
+         "motor.hwp\" 0 \r\n").size();
+    ASSERT_LT(ws.projectFileOf("motor").size() + 40, ws.copiedProjectFile(newName).size());
+    const std::uint64_t needed = 1 + ws.projectFileOf("motor").size() +
+                                 std::string("int main(void) { return 0; }\n").size() +
+                                 ws.copiedProjectFile(newName).size() +
+                                 2 * ws.originalWorkspace.size() + newLine;
+    freeBytes = roomEnough ? needed : needed - 1;
+    allocationUnit = 1;
+    heldLooksLeft = 0;
+    RunOutcome outcome = testing_support::runDialogueWith(
+        ws.workspaceAnswer() + "1\r\n" + newName + "\r\n", ws.work.path(),
+        [] { sys().freeSpace = freeSpaceIs; });
+    if (roomEnough) {
+      EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+      EXPECT_BYTES(ws.copiedProjectFile(newName),
+                   ws.folder.read(SmallWorkspace::inFolder(newName, "motor.hwp")));
+      continue;
+    }
+    EXPECT_TRUE(endsWith(outcome.output, line(ws.folder.path()) +
+                                             line(noRoomReason(needed, needed - 1)) +
+                                             line(kCopyFailed)))
+        << outcome.output;
+    EXPECT_EQ(kExitFailed, outcome.exitCode);
+    EXPECT_FALSE(ws.folder.exists(newName));
+  }
+}
+
+// The backup is replaced in one step too: a program that holds the backup
+// of an earlier run is named before anything is written, with the tool's
+// reason, after the 5 s another run's read is given.
+TEST(DuplicationChecks, AHeldBackupIsFoundBeforeAnythingIsWritten) {
+  SmallWorkspace ws;
+  ws.folder.write("ws01.hws.bak", ws.originalWorkspace);
+  const std::string backup = ws.folder.file("ws01.hws.bak");
+  SysHandle viewer =
+      nativeSystemCalls().createFile(backup.c_str(), kGenericRead, kOpenExisting);
+  ASSERT_NE(kInvalidHandle, viewer);
+  RunOutcome outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
+  nativeSystemCalls().closeHandle(viewer);
+  EXPECT_BYTES(line(kTitle) + kAskWorkspace + "1 : motor\r\n2 : sensor\r\n3 : comm\r\n" +
+                   kAskSourceNumber + kAskNewName + line(backup) + line(kReasonHeld) +
+                   line(kWorkspaceFailed),
+               outcome.output);
+  std::vector<std::uint32_t> waited(51, 100);
+  waited.back() = 3000;
+  EXPECT_EQ(waited, outcome.sleeps);
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_FALSE(ws.folder.exists("drive"));
+  EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws.bak"));
+}
+
 }  // namespace
 }  // namespace hwsdup

@@ -26,8 +26,9 @@ struct WorkingFiles {
 };
 
 struct DuplicationPlan {
-  // The workspace as the user gave it, and its folder made absolute and
-  // long, with its separator at the end ("C:\HEW\ws01\").
+  // The workspace as the user gave it (or the file it leads to, when it is
+  // a symbolic link), and its folder made absolute and long, with its
+  // separator at the end ("C:\HEW\ws01\").
   ByteString workspacePath;
   ByteString workspaceFolder;
   // The folder the workspace was made in, when that is not workspaceFolder

@@ -16,9 +16,9 @@ bool fitsInQuotes(const ByteString& path) {
   return true;
 }
 
-bool nameListed(const ByteString& name, const std::vector<ByteString>& listedNames) {
-  for (const ByteString& listed : listedNames)
-    if (sameNameAsWindows(listed, name)) return true;
+bool nameListed(const ByteString& name, const ProjectTable& listed) {
+  for (std::size_t row = 1; row < listed.size(); ++row)
+    if (sameNameAsWindows(listed[row].name, name)) return true;
   return false;
 }
 
@@ -40,6 +40,12 @@ ByteString withoutVerbatimPrefix(const ByteString& path) {
 }  // namespace
 
 bool deriveProjectFolders(DuplicationPlan* plan, Failure* failure) {
+  // A workspace that is a symbolic link is updated where the link leads:
+  // replacing the link would leave its target behind, unchanged. A link
+  // that cannot be followed is taken as it is.
+  ByteString target;
+  if (sys().finalPath(plan->workspacePath.c_str(), &target) && !target.empty())
+    plan->workspacePath = target;
   ByteString fullPath;
   if (!sys().fullPathName(plan->workspacePath.c_str(), &fullPath))
     return fail(plan->workspacePath, failure);
@@ -54,12 +60,12 @@ bool deriveProjectFolders(DuplicationPlan* plan, Failure* failure) {
   return true;
 }
 
-NameCheck checkNewProject(const DuplicationPlan& plan, const std::vector<ByteString>& listedNames,
+NameCheck checkNewProject(const DuplicationPlan& plan, const ProjectTable& listed,
                           Failure* failure) {
   if (!windowsCanHoldName(plan.newName) || !fitsInQuotes(plan.source.folder) ||
       !fitsInQuotes(plan.newFolder))
     return NameCheck::UnusableCharacters;
-  if (nameListed(plan.newName, listedNames)) return NameCheck::AlreadyUsed;
+  if (nameListed(plan.newName, listed)) return NameCheck::AlreadyUsed;
   // Past the limit the lookup itself fails, with the system's own words.
   if (!fitsInLongestPath(plan.newFolder)) {
     fail(plan.newFolder, tooLongReason(), failure);

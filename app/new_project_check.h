@@ -3,14 +3,14 @@
 #ifndef HWSDUP_APP_NEW_PROJECT_CHECK_H
 #define HWSDUP_APP_NEW_PROJECT_CHECK_H
 
-#include <vector>
-
 #include "app/duplication_plan.h"
 #include "app/phase_failure.h"
 
 namespace hwsdup {
 
-// Sets the plan's workspaceFolder, the folder of its workspacePath made
+// Sets the plan's workspacePath to the file it leads to when it is a
+// symbolic link ("ws01.hws" -> "D:\HEW\ws01\ws01.hws"), and its
+// workspaceFolder, the folder of that workspacePath made
 // absolute (a relative or drive-relative path is taken from the current
 // folder, as the system opens it) and long, as the IDE writes folders into
 // the workspace (no 8.3 short name such as PROGRA~1, no \\?\ in front),
@@ -26,8 +26,8 @@ enum class NameCheck { Accepted, UnusableCharacters, AlreadyUsed, TooLong, Looku
 // Whether the new project may be made: Windows must be able to hold the new
 // name, both folders must be writable as single batch arguments, the new
 // folder's path must fit, and neither the new folder nor a project of the
-// new name (in any letter case) may exist already: none of `listedNames`.
-NameCheck checkNewProject(const DuplicationPlan& plan, const std::vector<ByteString>& listedNames,
+// new name (in any letter case) may exist already: no row of `listed`.
+NameCheck checkNewProject(const DuplicationPlan& plan, const ProjectTable& listed,
                           Failure* failure);
 
 }  // namespace hwsdup

@@ -95,7 +95,9 @@ class NewProjectCheckTest : public ::testing::Test {
   NameCheck check(const std::string& newName) {
     plan.newName = newName;
     EXPECT_TRUE(deriveProjectFolders(&plan, &failure));
-    return checkNewProject(plan, listedNames, &failure);
+    ProjectTable listed(1);
+    for (const ByteString& name : listedNames) listed.push_back({name, "f", "f\\p.hwp"});
+    return checkNewProject(plan, listed, &failure);
   }
   ScratchFolder folder;
   DuplicationPlan plan;

@@ -196,6 +196,21 @@ TEST_F(FailureReportTest, WhatCanBeFoundBeforeWritingIsFoundBeforeWriting) {
     EXPECT_FALSE(ws.folder.exists("drive"));
     ASSERT_TRUE(nativeSystemCalls().deleteFile(ws.folder.file(name).c_str()));
   }
+  // A "copy.bat" in the current folder is found with them, before the new
+  // folder is claimed.
+  ws.work.write("copy.bat", "@echo the user's own batch file");
+  outcome = ws.run(ws.workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_BYTES(asked + line(ws.work.file("copy.bat")) + line(kReasonInTheWay) + line(kCopyFailed),
+               outcome.output);
+  {
+    std::vector<std::uint32_t> waited(50, 100);
+    waited.push_back(3000);
+    EXPECT_EQ(waited, outcome.sleeps);
+  }
+  EXPECT_BYTES("@echo the user's own batch file", ws.work.read("copy.bat"));
+  EXPECT_FALSE(ws.folder.exists("drive"));
+  EXPECT_BYTES(ws.originalWorkspace, ws.folder.read("ws01.hws"));
+  ASSERT_TRUE(nativeSystemCalls().deleteFile(ws.work.file("copy.bat").c_str()));
 
   ws.folder.makeFolder(SmallWorkspace::inFolder("motor", "prj"));
   const std::string inSubfolder =

@@ -203,8 +203,8 @@ bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure) {
   printLine(kPreviewReferences + numberText(projectFile.references) + kPreviewReferenceCount +
             numberText(projectFile.lines) + kPreviewLines);
   for (const auto& [before, after] : projectFile.firstLines) {
-    printLine(kPreviewBefore + before);
-    printLine(kPreviewAfter + after);
+    printLine(kPreviewBefore + shownAsRead(before));
+    printLine(kPreviewAfter + shownAsRead(after));
   }
   std::size_t sectionEnd = 0;
   failure->phase = Phase::Workspace;

@@ -48,6 +48,8 @@ int chosenProjectRow(const ByteString& answer, const ProjectTable& table) {
 int projectNamed(const ByteString& name, const ProjectTable& table) {
   if (name.empty()) return 0;
   for (std::size_t row = 1; row < table.size(); ++row)
+    if (table[row].name == name) return static_cast<int>(row);
+  for (std::size_t row = 1; row < table.size(); ++row)
     if (sameNameAsWindows(table[row].name, name)) return static_cast<int>(row);
   return 0;
 }

@@ -17,7 +17,9 @@ namespace hwsdup {
 int chosenProjectRow(const ByteString& answer, const ProjectTable& table);
 
 // The row of `table` whose name is `name`, compared as Windows compares
-// names; 0 for none. An empty name names no project: a batch file whose
+// names; 0 for none. A row whose name is `name` byte for byte comes before
+// one that differs in letter case: with "Motor" and "motor", "motor" names
+// the second. An empty name names no project: a batch file whose
 // variable is unset passes "", and a blank line of the section has no name.
 int projectNamed(const ByteString& name, const ProjectTable& table);
 

@@ -80,5 +80,16 @@ TEST(ProjectNamed, AListedNameInAnyLetterCaseTheLastRowToo) {
   EXPECT_EQ(0, projectNamed("motor", ProjectTable(1)));
 }
 
+// A name that matches a row exactly wins over an earlier row that matches
+// only in another letter case.
+TEST(ProjectNamed, TheExactNameBeforeAnotherLetterCase) {
+  const ProjectTable table = tableOf({"Motor", "motor", "SENSOR"});
+  const struct {
+    std::string name;
+    int row;
+  } cases[] = {{"Motor", 1}, {"motor", 2}, {"MOTOR", 1}, {"sensor", 3}, {"SENSOR", 3}};
+  for (const auto& c : cases) EXPECT_EQ(c.row, projectNamed(c.name, table)) << c.name;
+}
+
 }  // namespace
 }  // namespace hwsdup

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -37,23 +38,40 @@ bool wholeCharactersUpTo(std::string_view text, std::size_t from, std::size_t to
 
 }  // namespace
 
-bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
+namespace {
+
+// Where the file's name starts when `file` lies directly in `folder`, and
+// npos when it does not. A folder that ends in its separator (a drive's
+// root, "T:\") is followed by the name at once: "T:\root.hwp".
+std::size_t nameStartInFolder(const ByteString& file, const ByteString& folder) {
   // As Windows sees it: letter case and the kind of separator do not
   // matter.
   const std::size_t n = folder.size();
-  if (n == 0 || file.size() <= n || !samePathAsWindows(file.substr(0, n), folder) ||
-      !isSeparatorAt(file, n))
-    return false;
-  for (std::size_t at = n + 1; at < file.size(); at = characterEnd(file, at))
-    if (isSeparatorAt(file, at)) return false;
-  return true;
+  if (n == 0 || file.size() <= n || !samePathAsWindows(file.substr(0, n), folder))
+    return ByteString::npos;
+  std::size_t start = n;
+  if (!isSeparatorAt(folder, n - 1)) {
+    if (!isSeparatorAt(file, n)) return ByteString::npos;
+    start = n + 1;
+  }
+  if (start >= file.size()) return ByteString::npos;
+  for (std::size_t at = start; at < file.size(); at = characterEnd(file, at))
+    if (isSeparatorAt(file, at)) return ByteString::npos;
+  return start;
+}
+
+}  // namespace
+
+bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder) {
+  return nameStartInFolder(file, folder) != ByteString::npos;
 }
 
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile) {
-  if (!liesDirectlyInFolder(source.projectFile, source.folder)) return false;
-  const ByteString rest = source.projectFile.substr(source.folder.size() + 1);
-  if (rest.size() < kShortestFileName) return false;
+  const std::size_t start = nameStartInFolder(source.projectFile, source.folder);
+  if (start == ByteString::npos) return false;
+  const ByteString rest = source.projectFile.substr(start);
+  if (rest.size() < kShortestFileName || !endsInExtension(rest, ".hwp")) return false;
   const ByteString stem = rest.substr(0, rest.size() - 4);
   *newProjectFile = newFolder + separatorUsedBy(newFolder) + stem + ".hwp";
   return true;
@@ -159,6 +177,46 @@ std::size_t emitProjectReferencesReplaced(std::string_view field, const ProjectR
   return emitReplaced(field, renaming.oldFolder, renaming.recordedFolder, renaming.newFolder, emit);
 }
 
+namespace {
+
+// Reads `source` to its end and hands `emit` each of its lines as the
+// rewrite writes it, the references replaced, piece by piece (a line of
+// megabytes is held once); `lineDone` gets each line's own line end, and
+// stops the reading when it returns false.
+void forEachRewrittenLine(FileReader& source, const ProjectRenaming& renaming,
+                          const std::function<void(std::string_view)>& emit,
+                          const std::function<bool(LineEnd)>& lineDone) {
+  auto replace = [&](std::string_view field) {
+    emitProjectReferencesReplaced(field, renaming, emit);
+  };
+  ByteString line;
+  LineEnd end = LineEnd::None;
+  while (source.readLine(&line, &end)) {
+    visitLineFields(line, emit, replace);
+    if (!lineDone(end)) return;
+  }
+}
+
+}  // namespace
+
+bool rewrittenSize(const ByteString& sourceFile, const ProjectRenaming& renaming,
+                   std::uint64_t* size, Failure* failure) {
+  FileReader source(sourceFile);
+  if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
+  std::uint64_t bytes = 0, lines = 0;
+  LineEndTally lineEnds;
+  forEachRewrittenLine(
+      source, renaming, [&bytes](std::string_view piece) { bytes += piece.size(); },
+      [&](LineEnd end) {
+        lineEnds.note(end);
+        ++lines;
+        return true;
+      });
+  if (source.failed()) return failWithSystemError(sourceFile, source.error(), failure);
+  *size = bytes + lines * std::strlen(lineEndBytes(lineEnds.chosen()));
+  return true;
+}
+
 bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
                         const ProjectRenaming& renaming, Failure* failure) {
   FileReader source(sourceFile);
@@ -175,16 +233,10 @@ bool rewriteProjectFile(const ByteString& sourceFile, const ByteString& newFile,
   }
   const char* const lineEnd = lineEndBytes(lineEnds.chosen());
   FileWriter written(newFile, FileWriter::Create::Always);
-  // Each line goes out piece by piece: a line of megabytes is held once.
-  auto write = [&written](std::string_view piece) { written.write(piece); };
-  auto replace = [&](std::string_view field) {
-    emitProjectReferencesReplaced(field, renaming, write);
-  };
-  ByteString line;
-  while (written.isOpen() && source.readLine(&line)) {
-    visitLineFields(line, write, replace);
-    if (!written.write(lineEnd)) break;
-  }
+  if (written.isOpen())
+    forEachRewrittenLine(
+        source, renaming, [&written](std::string_view piece) { written.write(piece); },
+        [&](LineEnd) { return written.write(lineEnd); });
   return finishRewrite(source, sourceFile, written, newFile, failure);
 }
 

@@ -8,6 +8,7 @@
 #define HWSDUP_APP_PROJECT_FILE_REWRITE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,9 @@ bool liesDirectlyInFolder(const ByteString& file, const ByteString& folder);
 // The new project file: the source project file's name (the stem, taken by
 // byte counts, and ".hwp") inside `newFolder`, joined with the separator
 // that `newFolder` uses. False when the source project file does not lie
-// directly in its folder or its name is too short to have a stem and a
-// 4-byte extension.
+// directly in its folder, or its name does not end in ".hwp" (in any
+// letter case: "MOTOR.HWP") after a stem of at least one byte ("comm.txt"
+// and ".hwp" do not).
 bool deriveNewProjectFile(const ProjectEntry& source, const ByteString& newFolder,
                           ByteString* newProjectFile);
 
@@ -80,6 +82,13 @@ std::size_t replaceProjectReferences(ByteString& field, const ProjectRenaming& r
 // references it replaced.
 std::size_t emitProjectReferencesReplaced(std::string_view field, const ProjectRenaming& renaming,
                                           const std::function<void(std::string_view)>& emit);
+
+// The size in bytes of the file rewriteProjectFile would write from
+// `sourceFile`: a longer new name or folder makes it grow by the
+// difference once for the quoted name and once for each folder reference.
+// False when the source could not be read to its end; `failure` names it.
+bool rewrittenSize(const ByteString& sourceFile, const ProjectRenaming& renaming,
+                   std::uint64_t* size, Failure* failure);
 
 // Writes `newFile`: each line of `sourceFile` with replaceProjectReferences
 // applied to each of its fields (as line_fields cuts them), ended with

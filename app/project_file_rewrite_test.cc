@@ -55,6 +55,18 @@ TEST(DeriveNewProjectFile, StemAndPath) {
       {"/home/p/m", "/home/p/m/m.hwp", true, "m"},
       {"D:\\p\\m", "D:\\p\\m\\.hwp", false, ""},   // 4 bytes after the folder
       {"D:\\p\\m", "D:\\p\\m\\a", false, ""},      // 1 to 3 bytes
+      // Named as a project file: ".hwp" in any letter case ends the name.
+      {"D:\\p\\m", "D:\\p\\m\\comm.txt", false, ""},
+      {"D:\\p\\m", "D:\\p\\m\\a.hw", false, ""},
+      {"D:\\p\\m", "D:\\p\\m\\a.hwpx", false, ""},
+      {"D:\\p\\m", "D:\\p\\m\\a.HwP", true, "a"},
+      // A folder that ends in its separator, as a drive's root does.
+      {"T:\\", "T:\\root.hwp", true, "root"},
+      {"T:\\", "t:/root.hwp", true, "root"},
+      {"T:\\", "T:\\sub\\root.hwp", false, ""},
+      {"T:\\", "T:\\", false, ""},
+      {"D:\\p\\m\\", "D:\\p\\m\\m.hwp", true, "m"},
+      {"/", "/root.hwp", true, "root"},
       {"D:\\p\\m", "D:\\p\\m", false, ""},
       {"D:\\p\\m", "D:\\q\\m\\m.hwp", false, ""},  // outside its folder
       {"D:\\p\\m", "D:\\p\\mm\\m.hwp", false, ""}, // the folder, but no separator

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "text/number_format.h"
 #include "textio/line_end.h"
+#include "textio/console.h"
 #include "textio/line_fields.h"
 
 namespace hwsdup {
@@ -36,7 +37,8 @@ bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Fa
     detailsSeen = detailsSeen || detailsNext;
     switch (line.kind) {
       case WorkspaceLineKind::ProjectsMarker:
-        listing->projects = ProjectTable(1);
+        // One table through every section, numbered on: "3 : c" then
+        // "4 : x" as the user chooses them.
         listing->section = line.section;
         listing->sectionClosed = false;
         return true;
@@ -53,10 +55,9 @@ bool readWorkspaceProjects(const ByteString& path, WorkspaceListing* listing, Fa
       // "...\motor\" is the folder "...\motor": the copy, the new project
       // file and the rewrite all take the folder without the separator.
       entry.folder = withoutTrailingSeparator(entry.folder);
-      listing->listedNames.push_back(entry.name);
       listing->projects.push_back(std::move(entry));
       listing->shown += numberToText(static_cast<double>(listing->projects.size() - 1)) + " : " +
-                        listing->projects.back().name + "\r\n";
+                        shownAsRead(listing->projects.back().name) + "\r\n";
     }
     return true;
   };

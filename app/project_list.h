@@ -3,7 +3,6 @@
 #define HWSDUP_APP_PROJECT_LIST_H
 
 #include <cstdint>
-#include <vector>
 
 #include "app/phase_failure.h"
 #include "app/workspace_format.h"
@@ -12,11 +11,10 @@
 namespace hwsdup {
 
 struct WorkspaceListing {
-  // Rows 1 on: the projects of the last "[PROJECTS]" section.
+  // Rows 1 on: the project lines of every "[PROJECTS]" section, as
+  // numbered on the screen. Any row may be chosen, and no row's name may
+  // be the new name.
   ProjectTable projects = ProjectTable(1);
-  // The names of every project line read, also those of an earlier
-  // section: none of them may be the new name.
-  std::vector<ByteString> listedNames;
   // Which "[PROJECTS]" section the table came from (the first is 1; 0 when
   // there is none), and whether an "[INFORMATION]" line closed it. The new
   // project goes in front of that closing line.

@@ -104,16 +104,21 @@ TEST_F(ProjectListTest, SectionsAndLines) {
   }
 }
 
-TEST_F(ProjectListTest, ASecondSectionNumbersFromOneAgain) {
+// One table through every section: the numbers on the screen are the rows
+// an answer chooses, and every row's name is taken.
+TEST_F(ProjectListTest, ASecondSectionNumbersOn) {
   std::string printed = list(crlfLines(
       {"[PROJECTS]", "\"a\" \"f\" \"p\" 0 ", "\"b\" \"f\" \"p\" 0 ", "\"c\" \"f\" \"p\" 0 ",
        "[INFORMATION]", "[PROJECTS]", "\"x\" \"f\" \"p\" 0 ", "[INFORMATION]"}));
-  EXPECT_BYTES("1 : a\r\n2 : b\r\n3 : c\r\n1 : x\r\n", printed);
-  EXPECT_EQ(1, projectCount());
-  ASSERT_EQ(2u, listing.projects.size());
-  EXPECT_EQ("x", listing.projects[1].name);
-  // The first section's names are still taken.
-  EXPECT_EQ((std::vector<ByteString>{"a", "b", "c", "x"}), listing.listedNames);
+  EXPECT_BYTES("1 : a\r\n2 : b\r\n3 : c\r\n4 : x\r\n", printed);
+  EXPECT_EQ(4, projectCount());
+  ASSERT_EQ(5u, listing.projects.size());
+  EXPECT_EQ("a", listing.projects[1].name);
+  EXPECT_EQ("c", listing.projects[3].name);
+  EXPECT_EQ("x", listing.projects[4].name);
+  // The new line still goes in front of the second section's end.
+  EXPECT_EQ(2, listing.section);
+  EXPECT_TRUE(listing.sectionClosed);
 }
 
 TEST_F(ProjectListTest, AMissingWorkspaceListsNothing) {
@@ -177,7 +182,6 @@ TEST_F(ProjectListTest, EveryProjectIsListedAndStored) {
     const std::string last = "p" + std::to_string(total);
     EXPECT_EQ(last, listing.projects.back().name);
     EXPECT_EQ("f\\" + last + ".hwp", listing.projects.back().projectFile);
-    EXPECT_EQ(static_cast<std::size_t>(total), listing.listedNames.size());
   }
 }
 

@@ -63,7 +63,7 @@ void printFailure(const Failure& failure) {
 // is copied to what; for a moved workspace the line after it says where it
 // was made and where it is used (movedWorkspaceLine).
 void printConfirmation(const DuplicationPlan& plan) {
-  printLine(plan.source.name + kCopyJoin + plan.newName + kCopySuffix);
+  printLine(shownAsRead(plan.source.name) + kCopyJoin + plan.newName + kCopySuffix);
   const ByteString moved = movedWorkspaceLine(plan);
   if (!moved.empty()) printLine(moved);
 }
@@ -111,6 +111,7 @@ class Dialogue {
                                     Phase phase);
 
   CommandLine commandLine_;
+  bool anyArgument_ = false;
   std::size_t answersTaken_ = 0;
 };
 
@@ -124,9 +125,10 @@ void Dialogue::endWith(const ByteString& message, std::uint32_t pause, std::uint
 }
 
 // A refused answer. Without arguments it ends with exit code 0; a batch
-// file that gave arguments can tell it from a finished copy.
+// file that gave any argument, an option too ("--dry-run"), can tell it
+// from a finished copy.
 void Dialogue::refuse(const ByteString& message, std::uint32_t pause) {
-  endWith(message, pause, commandLine_.answers.empty() ? kExitDone : kExitRefused);
+  endWith(message, pause, anyArgument_ ? kExitRefused : kExitDone);
 }
 
 // A step that did not work: the path it was working on and why, then the
@@ -176,6 +178,7 @@ void Dialogue::takeCommandLine() {
   std::vector<ByteString> arguments;
   if (!sys().commandLineArguments(&arguments)) arguments.clear();
   commandLine_ = readCommandLine(arguments);
+  anyArgument_ = !arguments.empty();
   switch (commandLine_.request) {
     case CommandLineRequest::Dialogue:
       return;
@@ -249,7 +252,7 @@ void Dialogue::planDuplication(const WorkspaceListing& listing, DuplicationPlan*
   if (!deriveProjectFolders(plan, &failure)) failPhase(failure, kCopyFailed);
   readSourceWhereItIs(listing.recordedFolder, plan);
   plan->workspaceLineEnd = listing.lineEnd;
-  switch (checkNewProject(*plan, listing.listedNames, &failure)) {
+  switch (checkNewProject(*plan, listing.projects, &failure)) {
     case NameCheck::UnusableCharacters:
       refuse(kBadCharacters, kShortPause);
     case NameCheck::AlreadyUsed:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "tests/support/small_workspace.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/strict_format.h"
@@ -250,6 +253,62 @@ TEST_F(DialogueTest, AWorkspaceWithoutInformationLineIsNotChanged) {
   EXPECT_BYTES(workspace, folder.read("ws01.hws"));
   EXPECT_FALSE(folder.exists("tmp.txt"));
   EXPECT_FALSE(folder.exists("drive"));
+}
+
+// A workspace given as a symbolic link is updated where the link leads:
+// the link stays a link, its target lists the copy, and the backup and
+// the new folder stand beside the target. Where no link can be made (a
+// Windows without the right to), there is nothing to show.
+TEST_F(DialogueTest, AWorkspaceThatIsALinkIsUpdatedWhereItLeads) {
+  const std::string link = work.file("link.hws");
+  std::error_code error;
+  std::filesystem::create_symlink(folder.file("ws01.hws"), link, error);
+  if (error) GTEST_SKIP() << "no symbolic link: " << error.message();
+  RunOutcome outcome = runWith(link + "\r\n1\r\ndrive\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_BYTES(ws.workspaceWithCopy("drive"), folder.read("ws01.hws"));
+  EXPECT_BYTES(originalWorkspace, folder.read("ws01.hws.bak"));
+  EXPECT_BYTES(ws.copiedProjectFile("drive"), folder.read(sub("drive", "motor.hwp")));
+  EXPECT_FALSE(work.exists("link.hws.bak"));
+  EXPECT_FALSE(work.exists("drive"));
+}
+
+// A workspace with a second "[PROJECTS]" section: the numbers on the
+// screen are the numbers an answer chooses, through both sections, and
+// each listed project's name is taken. The copy goes in front of the
+// second section's "[INFORMATION]" line.
+TEST_F(DialogueTest, TheListedNumberChoosesThroughEverySection) {
+  std::string workspace = originalWorkspace;
+  const std::string comm = "\"comm\" \"" + folder.file("comm") + "\" \"" +
+                           folder.file(sub("comm", "comm.hwp")) + "\" 0 \r\n";
+  const std::size_t at = workspace.find(comm);
+  ASSERT_NE(std::string::npos, at);
+  // comm moves to a second section of its own.
+  workspace.erase(at, comm.size());
+  workspace += "[PROJECTS]\r\n" + comm + "[INFORMATION]\r\n";
+  folder.write("ws01.hws", workspace);
+  const std::string asked = line(kTitle) + kAskWorkspace + listed() + kAskSourceNumber;
+
+  RunOutcome outcome = runWith(workspaceAnswer() + "1\r\ndrive\r\n");
+  EXPECT_BYTES(asked + kAskNewName + "motor" + kCopyJoin + "drive" + line(kCopySuffix) +
+                   line(kHeaderCopy) + line(kHeaderProjectFile) + line(kHeaderWorkspace) +
+                   line(kFinished),
+               outcome.output);
+  std::string expected = workspace;
+  const std::string to = folder.file("drive");
+  expected.insert(expected.rfind("[INFORMATION]"),
+                  "\"drive\" \"" + to + "\" \"" + to + kSeparator + "motor.hwp\" 0 \r\n");
+  EXPECT_BYTES(expected, folder.read("ws01.hws"));
+
+  // The third listed, in the second section, is chosen by its number, and
+  // the names of the first section are taken.
+  folder.write("ws01.hws", workspace);
+  outcome = runWith(workspaceAnswer() + "3\r\nSENSOR\r\n");
+  EXPECT_BYTES(asked + kAskNewName + line(kNameInUse), outcome.output);
+  outcome = runWith(workspaceAnswer() + "3\r\ncomm2\r\n");
+  EXPECT_EQ(kExitDone, outcome.exitCode) << outcome.output;
+  EXPECT_TRUE(folder.exists(sub("comm2", "comm.hwp")));
 }
 
 }  // namespace

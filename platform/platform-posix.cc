@@ -598,6 +598,19 @@ bool longPathName(const char* rawPath, std::string* full) {
   return true;
 }
 
+bool finalPath(const char* rawPath, std::string* resolved) {
+  *resolved = rawPath;
+  const std::string path = toPosixPath(rawPath);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) return true;
+  char* target = ::realpath(path.c_str(), nullptr);
+  if (!target) return false;
+  *resolved = target;
+  std::free(target);
+  return true;
+}
+
 // A file this process holds, to read or to write, is held as Windows holds
 // it: no handle of the Win32 backend shares deletion.
 Replaceable canReplace(const char* rawPath) {

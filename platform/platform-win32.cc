@@ -196,21 +196,44 @@ SysHandle getStdHandle(StdStream stream) {
                                      : STD_INPUT_HANDLE));
 }
 
+// Another run's held-workspace look (canReplace) holds the file with
+// DELETE access, sharing only that, for a moment: an open to read or to
+// copy that meets it is tried again a few times, 5 ms apart, so that runs
+// at once never fail on each other's look.
+constexpr int kLookWaits = 20;
+constexpr DWORD kLookWaitStep = 5;
+
+template <typename Open>
+bool retriedPastALook(Open open) {
+  for (int wait = 0;; ++wait) {
+    if (open()) return true;
+    if (wait == kLookWaits || GetLastError() != ERROR_SHARING_VIOLATION) return false;
+    Sleep(kLookWaitStep);
+  }
+}
+
 SysHandle createFile(const char* path, std::uint32_t access,
                         std::uint32_t disposition) {
   // A file opened only to read may be read by others meanwhile (another
   // run listing the same workspace); nobody may change it.
   const std::wstring wide = widePath(path);
-  DWORD share = access == GENERIC_READ ? FILE_SHARE_READ : 0;
-  HANDLE file = CreateFileW(wide.c_str(), access, share, nullptr, disposition,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  // Another run's held-workspace look (canReplace) holds the file with
-  // DELETE access for a moment: a reading open that shares deletion is not
-  // refused then. It is one only when nothing else is in its way, a writer
-  // or a program that shares no reading.
-  if (file == INVALID_HANDLE_VALUE && share != 0 && GetLastError() == ERROR_SHARING_VIOLATION)
-    file = CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD share = access == GENERIC_READ ? FILE_SHARE_READ : 0;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  auto open = [&] {
+    file = CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    // A reading open that also shares deletion gets past a handle that has
+    // DELETE access and shares reading; it is one only when nothing else is
+    // in its way, a writer or a program that shares no reading.
+    if (file == INVALID_HANDLE_VALUE && share != 0 && GetLastError() == ERROR_SHARING_VIOLATION)
+      file = CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  };
+  if (share != 0)
+    retriedPastALook(open);
+  else
+    open();
   return fromHandle(file);
 }
 
@@ -361,8 +384,10 @@ bool flushFolderEntries(const char* folder, const std::vector<FolderEntry>& entr
 bool closeHandle(SysHandle h) { return CloseHandle(toHandle(h)) != FALSE; }
 
 bool copyFile(const char* from, const char* to, bool failIfExists) {
-  return CopyFileW(widePath(from).c_str(), widePath(to).c_str(), failIfExists ? TRUE : FALSE) !=
-         FALSE;
+  const std::wstring source = widePath(from), target = widePath(to);
+  return retriedPastALook([&] {
+    return CopyFileW(source.c_str(), target.c_str(), failIfExists ? TRUE : FALSE) != FALSE;
+  });
 }
 
 bool deleteFile(const char* path) { return DeleteFileW(widePath(path).c_str()) != FALSE; }
@@ -436,13 +461,52 @@ bool longPathName(const char* path, std::string* full) {
 }
 
 Replaceable canReplace(const char* path) {
-  // Shared every way, so that the look itself is in nobody's way.
-  HANDLE file = CreateFileW(widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A replacement fails while any other handle reads or writes the file,
+  // also one that shares deleting (FILE_SHARE_DELETE): the look shares
+  // only deleting, so that such a handle is found as well. It is in the way
+  // of another program's open for that one moment only.
+  HANDLE file = CreateFileW(widePath(path).c_str(), DELETE, FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_SHARING_VIOLATION ? Replaceable::Held : Replaceable::Unknown;
   CloseHandle(file);
   return Replaceable::Yes;
+}
+
+bool finalPath(const char* path, std::string* resolved) {
+  *resolved = path;
+  const std::wstring widened = widePath(path);
+  const DWORD attributes = GetFileAttributesW(widened.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  // Windows XP has no GetFinalPathNameByHandleW: the exe must still load
+  // there, so it is looked up when it is needed.
+  using GetFinalPath = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  const FARPROC found = kernel ? GetProcAddress(kernel, "GetFinalPathNameByHandleW") : nullptr;
+  if (!found) return false;
+  GetFinalPath getFinalPath;
+  static_assert(sizeof getFinalPath == sizeof found, "a function pointer");
+  std::memcpy(&getFinalPath, &found, sizeof getFinalPath);
+  HANDLE file = CreateFileW(widened.c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<wchar_t> buffer(32768);
+  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS: "\\?\C:\ws\ws01.hws".
+  const DWORD length = getFinalPath(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+  CloseHandle(file);
+  if (length == 0 || length >= buffer.size()) return false;
+  std::wstring wide(buffer.data(), length);
+  if (wide.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    wide = L"\\\\" + wide.substr(8);
+  else if (wide.compare(0, 4, L"\\\\?\\") == 0)
+    wide = wide.substr(4);
+  // A target code page 932 cannot name is not followed.
+  std::string converted;
+  if (!narrowPath(wide.data(), wide.size(), &converted)) return false;
+  *resolved = converted;
+  return true;
 }
 
 bool freeSpace(const char* path, std::uint64_t* bytes, std::uint32_t* unit) {

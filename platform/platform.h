@@ -126,9 +126,16 @@ std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entr
 //   form (GetLongPathNameW), a verbatim path (\\?\C:\PROGRA~1) too; the
 //   path must exist. It fails when the long form has a character code page
 //   932 lacks. Natively the path as it is.
+// - finalPath: for a symbolic link (a reparse point on Windows), the
+//   absolute path of the file it leads to (GetFinalPathNameByHandleW,
+//   found at run time: Windows XP lacks it; realpath natively), without
+//   \\?\ in front; any other path as it is given. False when the path
+//   cannot be looked at, or its target not told (also on XP); *resolved is
+//   then the path as given.
 // - canReplace opens the file with the access that replacing it needs
-//   (DELETE), sharing everything, and closes it again: a replacement would
-//   fail while it is Held.
+//   (DELETE), sharing only that, and closes it again: it is Held while any
+//   other handle reads or writes it, also one that shares deleting, as a
+//   replacement would fail then.
 // - freeSpace: the bytes the user may still write on the volume that holds
 //   the folder `path` (GetDiskFreeSpaceExW), and the volume's allocation
 //   unit, in which every file takes its room (its cluster, from
@@ -216,6 +223,8 @@ std::string exactNameInFolder(const FolderEntry& folder, const FolderEntry& entr
     (path, full), false)                                                       \
   X(Fallible, bool, longPathName, (const char* path, std::string* full),       \
     (path, full), false)                                                       \
+  X(Fallible, bool, finalPath, (const char* path, std::string* resolved),    \
+    (path, resolved), false)                                                   \
   X(Fallible, Replaceable, canReplace, (const char* path), (path),             \
     Replaceable::Unknown)                                                      \
   X(Fallible, bool, freeSpace,                                                 \

@@ -52,6 +52,38 @@ TEST(Win32Sharing, AReadingOpenSharesTheDeletionOfALookThatHoldsTheFile) {
   CloseHandle(look);
 }
 
+// The held-workspace look shares only deletion, for a moment: a reading
+// open and a copy that meet it wait for it to go.
+DWORD WINAPI closeAfterAMoment(LPVOID look) {
+  Sleep(30);
+  CloseHandle(static_cast<HANDLE>(look));
+  return 0;
+}
+
+TEST(Win32Sharing, AReadAndACopyWaitForTheMomentOfALook) {
+  ScratchFolder folder;
+  folder.write("ws01.hws", "[PROJECTS]\r\n");
+  const std::string path = folder.file("ws01.hws");
+  const SystemCalls& calls = nativeSystemCalls();
+  for (bool copy : {false, true}) {
+    HANDLE look = CreateFileW(wide(path).c_str(), DELETE, FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, look);
+    HANDLE closer = CreateThread(nullptr, 0, closeAfterAMoment, look, 0, nullptr);
+    ASSERT_NE(nullptr, closer);
+    if (copy) {
+      EXPECT_TRUE(calls.copyFile(path.c_str(), folder.file("copy.hws").c_str(), false))
+          << calls.lastSystemError();
+    } else {
+      SysHandle reading = calls.createFile(path.c_str(), kGenericRead, kOpenExisting);
+      EXPECT_NE(kInvalidHandle, reading) << calls.lastSystemError();
+      if (reading != kInvalidHandle) calls.closeHandle(reading);
+    }
+    WaitForSingleObject(closer, INFINITE);
+    CloseHandle(closer);
+  }
+}
+
 // \\?\C:\LONGFO~1\ws is \\?\C:\Long folder name\ws, as without the prefix.
 TEST(Win32Paths, AVerbatimPathWithAShortNameIsLengthened) {
   ScratchFolder folder;

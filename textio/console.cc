@@ -16,6 +16,9 @@ SysHandle standardInput = kInvalidHandle;
 // file can deliver several answers in one read.
 ByteString pendingInput;
 bool inputEnded = false;
+// Whether standard input is a console, which shows each answer as it is
+// typed; an answer from a pipe or a file is shown by the tool.
+bool inputEchoed = false;
 
 // Takes the next line: the bytes up to and including the first LF, or
 // kLineLimit bytes when no LF comes first, or what is left at the end of
@@ -75,6 +78,7 @@ void initConsole() {
   standardInput = sys().getStdHandle(StdStream::Input);
   pendingInput.clear();
   inputEnded = false;
+  inputEchoed = sys().isConsole(standardInput);
 }
 
 void printText(const ByteString& text) {
@@ -85,12 +89,23 @@ void printText(const ByteString& text) {
 
 void printLine(const ByteString& text) { printText(text + "\r\n"); }
 
+ByteString shownAsRead(const ByteString& text) {
+  ByteString shown = text;
+  // No second byte of a double-byte character is below 0x40.
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
+  return shown;
+}
+
 bool readAnswer(const ByteString& prompt, ByteString* answer) {
   for (;;) {
     printText(prompt);
     ByteString line;
     if (!nextLine(&line)) return false;
     *answer = answerText(line);
+    // As the console would have echoed it: "drive" and CR LF after the
+    // prompt.
+    if (!inputEchoed) printLine(*answer);
     if (firstCommaOutsideQuotes(*answer) == ByteString::npos) return true;
     printText(kTooManyItems + "\n");
   }

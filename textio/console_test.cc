@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/platform.h"
 #include "tests/support/test_support.h"
 #include "text/messages.h"
 
@@ -108,6 +109,58 @@ TEST_F(ConsoleTest, AZeroByteStaysInTheAnswer) {
   ByteString answer;
   answerOnce({std::string("ab\0cd\x01\r\n", 8)}, answer);
   EXPECT_BYTES(std::string("ab\0cd\x01", 6), answer);
+}
+
+// Every byte below 0x20 but the tab is shown as "?"; double-byte
+// characters, whose second byte is never below 0x40, keep their bytes.
+TEST(ShownAsRead, ControlBytesBecomeQuestionMarks) {
+  const struct {
+    std::string read;
+    std::string shown;
+  } cases[] = {
+      {"motor", "motor"},
+      {"mo\x1btor", "mo?tor"},
+      {"\x07\x08\x1b[2J", "???[2J"},
+      {"a\tb", "a\tb"},
+      {std::string("a\0b\x1f", 4), "a?b?"},
+      {" ~\x7f", " ~\x7f"},
+      {"\x83\x41\x95\x5c\x1a", "\x83\x41\x95\x5c?"},
+  };
+  for (const auto& c : cases) EXPECT_BYTES(c.shown, shownAsRead(c.read));
+}
+
+// Answers from a pipe or a file are shown after their prompts, each with
+// CR LF, as a console shows what is typed ("echo drive2| hwsdup.exe ...");
+// on a console, which shows them itself, the tool prints only the prompt.
+TEST_F(ConsoleTest, AnswersFromAPipeAreShownAsTheConsoleWouldShowThem) {
+  const struct {
+    const char* input;
+    std::string piped;
+  } cases[] = {
+      {"drive2\r\n", "Q>?drive2\r\n"},
+      {"drive2\n", "Q>?drive2\r\n"},
+      {"drive2", "Q>?drive2\r\n"},  // the last line, without its line end
+      {"\r\n", "Q>?\r\n"},
+      {"a,b\r\nok\r\n", "Q>?a,b\r\n" + kTooManyItems + "\nQ>?ok\r\n"},
+  };
+  for (bool pipe : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(pipe ? "pipe " : "console ") + c.input);
+      SystemCalls fake = sys();
+      if (pipe) sys().isConsole = [](SysHandle) { return false; };
+      console.setInput({c.input});
+      console.clearOutput();
+      initConsole();
+      ByteString answer;
+      EXPECT_TRUE(readAnswer("Q>?", &answer));
+      std::string console_shown = "Q>?";
+      if (std::string(c.input).find(',') != std::string::npos)
+        console_shown += kTooManyItems + "\nQ>?";
+      EXPECT_BYTES(pipe ? c.piped : console_shown, console.output());
+      sys() = fake;
+    }
+  }
+  initConsole();
 }
 
 }  // namespace

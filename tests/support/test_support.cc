@@ -153,6 +153,16 @@ struct FakeConsoleCalls {
     calls.writeConsole = writeConsole;
     calls.sleep = sleep;
     calls.commandLineArguments = noArguments;
+    calls.isConsole = isConsole;
+  }
+
+  // Standard input is a console, which shows what is typed itself: the
+  // output holds what the tool writes, as in a window. A test of answers
+  // from a pipe changes this entry in its `prepare`.
+  static bool isConsole(SysHandle h) {
+    if (h == kFakeInput) return true;
+    if (h == kFakeOutput) return false;
+    return liveConsole->saved_.isConsole(h);
   }
 
   // The dialogue as started with no arguments: on Windows the command line

@@ -62,7 +62,9 @@ inline std::string line(const std::string& text) { return text + kCrLf; }
 // Standard input and output in memory, and sleeps recorded instead of
 // slept, while it lives. Input is delivered as a pipe delivers it: each
 // chunk in one read (cut to the reader's buffer), then the end. A single
-// text is one chunk: all that is left, in one read.
+// text is one chunk: all that is left, in one read. Its input is a
+// console, which shows the answers itself, so the output holds only what
+// the tool writes; a test of a pipe says isConsole is false.
 class FakeConsole {
  public:
   explicit FakeConsole(const std::string& input = "");
