@@ -113,8 +113,11 @@ bool fitsInLongestPath(const ByteString& path) {
 
 ByteString tooLongReason() { return pathTooLongReason(numberToText(kLongestPath)); }
 
-bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure) {
-  const ProjectEntry& source = plan->source;
+namespace {
+
+// The working files' places: "copy.bat" in the current folder (and the
+// temporary folder), "tmp.txt" and the backup beside the workspace.
+bool placeWorkingFiles(DuplicationPlan* plan, PhaseFailure* failure) {
   WorkingFiles& working = plan->working;
   if (!sys().fullPathName(kBatchFileName.c_str(), &working.batchFile))
     return fail(Phase::Copy, kBatchFileName, failure);
@@ -122,7 +125,14 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
   working.tempCopy = plan->workspaceFolder + kTempFileName;
   working.backup = plan->workspacePath + kBackupSuffix;
   working.backupDraft = plan->workspacePath + kBackupDraftSuffix;
+  return true;
+}
 
+// The source project file: one the rewrite can edit, directly in its
+// folder; the new project file's name; the files it needs in subfolders
+// and its session files.
+bool readProjectFile(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure) {
+  const ProjectEntry& source = plan->source;
   if (!projectFileEditable(source.projectFile, failure)) return false;
   if (!liesDirectlyInFolder(source.projectFile, source.folder))
     return fail(Phase::ProjectFile, source.projectFile, kReasonOutsideFolder, failure);
@@ -137,7 +147,15 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
     return false;
   }
   plan->neededFiles = needed.files;
+  return true;
+}
 
+// What the copy brings, and whether every path the run makes fits. Only
+// the session files the copy brings are rewritten, and not the project
+// file itself.
+bool listTheCopy(DuplicationPlan* plan, PhaseFailure* failure) {
+  const ProjectEntry& source = plan->source;
+  const WorkingFiles& working = plan->working;
   ByteString unlisted = source.folder;
   if (plan->copySubfolders
           ? !filesTheTreeCopyBrings(source.folder, &plan->copiedFiles, &plan->copiedFolders,
@@ -153,8 +171,6 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
     }
   if (!fitsInLongestPath(plan->newProjectFile))
     return fail(Phase::ProjectFile, plan->newProjectFile, tooLongReason(), failure);
-  // Only the session files the copy brings are rewritten, and not the
-  // project file itself.
   std::vector<ByteString> sessions;
   for (const ByteString& session : plan->sessionFiles)
     if (!samePathAsWindows(session, source.projectFile) && copyBrings(*plan, session))
@@ -162,22 +178,27 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
   plan->sessionFiles = sessions;
   for (const ByteString& path : {working.tempCopy, working.backup, working.backupDraft})
     if (!fitsInLongestPath(path)) return fail(Phase::Workspace, path, tooLongReason(), failure);
+  return true;
+}
 
-  for (const ByteString& path : {plan->workspacePath, working.backup})
+// The workspace and its backup can be replaced: not read-only, held by no
+// other program. A first run has no backup to replace; a folder in its
+// place fails the update, with the system's reason.
+bool workspaceWritable(const DuplicationPlan& plan, PhaseFailure* failure) {
+  for (const ByteString& path : {plan.workspacePath, plan.working.backup})
     if (sys().isReadOnly(path.c_str()))
       return fail(Phase::Workspace, path, kReasonReadOnly, failure);
-  if (!workspaceReplaceable(plan->workspacePath, failure)) return false;
-  // A first run has no backup to replace; a folder in its place fails the
-  // update, with the system's reason.
-  if (sys().pathKind(working.backup.c_str()) == PathKind::File &&
-      !workspaceReplaceable(working.backup, failure))
-    return false;
-  if (!roomForTheRun(*plan, failure)) return false;
-  // The batch file, the workspace's lock and the backup's draft, when
-  // another run has them now (the draft lives while that run holds the
-  // lock), are waited for as the copy and the update would wait; one that
-  // stays was left by an interrupted run, or is the user's own "copy.bat",
-  // and is named before anything is written.
+  if (!workspaceReplaceable(plan.workspacePath, failure)) return false;
+  return sys().pathKind(plan.working.backup.c_str()) != PathKind::File ||
+         workspaceReplaceable(plan.working.backup, failure);
+}
+
+// The batch file, the workspace's lock and the backup's draft, when
+// another run has them now (the draft lives while that run holds the
+// lock), are waited for as the copy and the update would wait; one that
+// stays was left by an interrupted run, or is the user's own "copy.bat",
+// and is named before anything is written.
+bool workingFilesFree(const WorkingFiles& working, PhaseFailure* failure) {
   const struct {
     const ByteString& path;
     Phase phase;
@@ -191,6 +212,14 @@ bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure*
       return fail(file.phase, path, kReasonInTheWay, failure);
   }
   return true;
+}
+
+}  // namespace
+
+bool checkBeforeWriting(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure) {
+  return placeWorkingFiles(plan, failure) && readProjectFile(sectionClosed, plan, failure) &&
+         listTheCopy(plan, failure) && workspaceWritable(*plan, failure) &&
+         roomForTheRun(*plan, failure) && workingFilesFree(plan->working, failure);
 }
 
 bool newFolderTakesAWorkingFilesPlace(const DuplicationPlan& plan) {
