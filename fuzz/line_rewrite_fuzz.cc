@@ -10,7 +10,9 @@
 // - The new file is the model's: each line cut at LF, each field cut at a
 //   comma outside double quotes or a NUL, the quoted name replaced once in
 //   each field and the folder wherever it is whole characters, in any
-//   letter case and with either separator, and ends at a path boundary.
+//   letter case and with either separator, and ends at a path boundary;
+//   each line ended with LF when the source's lines end in LF only, else
+//   with CR LF.
 // - lineFieldSpans cuts a line as the model does.
 #include <cstddef>
 #include <cstdint>
@@ -103,7 +105,16 @@ std::vector<FieldSpan> modelFields(const std::string& line) {
   }
 }
 
+// LF when some line ends in LF and none in CR LF; CR LF otherwise.
+std::string modelLineEnd(const std::string& text) {
+  bool lf = false, crlf = false;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    (at > 0 && text[at - 1] == '\r' ? crlf : lf) = true;
+  return lf && !crlf ? "\n" : "\r\n";
+}
+
 std::string modelRewrite(const std::string& text, const std::string parts[4]) {
+  const std::string lineEnd = modelLineEnd(text);
   std::string out;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
@@ -125,7 +136,7 @@ std::string modelRewrite(const std::string& text, const std::string parts[4]) {
       copied = spans[k].start + spans[k].length;
     }
     out.append(line, copied, std::string::npos);
-    out += "\r\n";
+    out += lineEnd;
   }
   return out;
 }
