@@ -141,7 +141,8 @@ bool readProjectFile(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* fa
   if (!sectionClosed)
     return fail(Phase::Workspace, plan->workspacePath, kReasonNoSectionEnd, failure);
   NeededFiles needed;
-  if (!readNeededFiles(source.projectFile, FolderPattern(source.folder), &needed, failure) ||
+  if (!readNeededFiles(source.projectFile, FolderPattern(source.folder), &needed, failure,
+                       FolderPattern(plan->sourceFolderAsRecorded)) ||
       !readSessionFiles(source.projectFile, source.folder, &plan->sessionFiles, failure)) {
     failure->phase = Phase::ProjectFile;
     return false;

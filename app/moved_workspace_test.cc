@@ -147,6 +147,23 @@ TEST_F(MovedWorkspaceTest, ThePreviewSaysSo) {
   EXPECT_FALSE(now.exists("drive"));
 }
 
+// A file in a subfolder that the project file names where the workspace
+// was made is a needed file where it is now: the run without /s says it
+// left it out.
+TEST_F(MovedWorkspaceTest, NeededFilesNamedWhereItWasMadeAreFound) {
+  layOut(oldFolder(), oldFolder());
+  now.makeFolder(in("motor", "src"));
+  now.write(in("motor", in("src", "adc.c")), "int adc;\r\n");
+  now.write(in("motor", "motor.hwp"),
+            "\"motor\"\r\n\"" + in(in(oldFolder(), "motor"), in("src", "adc.c")) + "\"\r\n");
+  RunOutcome outcome = run({now.file("ws01.hws"), "1", "drive"});
+  EXPECT_EQ(kExitDone, outcome.exitCode);
+  const std::string leftOut =
+      line(kLeftOutFiles + "1" + kLeftOutFileCount) +
+      line(now.file(in("motor", in("src", "adc.c")))) + line(kLeftOutHint) + line(kFinished);
+  EXPECT_TRUE(testing_support::endsWith(outcome.output, leftOut)) << outcome.output;
+}
+
 // A details line that names the opened folder, with or without its trailing
 // separator, is no move: no line says so.
 TEST_F(MovedWorkspaceTest, ItsOwnFolderIsNoMove) {

@@ -90,11 +90,14 @@ void noteOne(std::string_view field, std::size_t at, std::size_t folderSize,
 
 }  // namespace
 
-void noteNeededFiles(std::string_view field, const FolderPattern& folder, NeededFiles* found) {
+void noteNeededFiles(std::string_view field, const FolderPattern& folder, NeededFiles* found,
+                     const FolderPattern& recorded) {
   // The file is looked up under the folder's own path: "C:\WS01\MOTOR\a\b.c"
-  // is "C:\ws01\motor\a\b.c".
-  for (std::size_t at : folderReferencesIn(field, folder))
-    noteOne(field, at, folder.size(), folder.folder(), found);
+  // is "C:\ws01\motor\a\b.c", and so is the folder's recorded form of a
+  // moved workspace.
+  for (const FolderPattern* form : {&folder, &recorded})
+    for (std::size_t at : folderReferencesIn(field, *form))
+      noteOne(field, at, form->size(), folder.folder(), found);
   // The macro where a character starts, also inside an option string
   // ("-include=$(PROJDIR)\inc").
   std::size_t character = 0;  // a character of the field starts here
@@ -106,12 +109,12 @@ void noteNeededFiles(std::string_view field, const FolderPattern& folder, Needed
 }
 
 bool readNeededFiles(const ByteString& projectFile, const FolderPattern& folder,
-                     NeededFiles* found, Failure* failure) {
+                     NeededFiles* found, Failure* failure, const FolderPattern& recorded) {
   FileReader source(projectFile);
   ByteString line;
   while (source.readLine(&line))
     visitLineFields(line, [](std::string_view) {},
-                    [&](std::string_view field) { noteNeededFiles(field, folder, found); });
+                    [&](std::string_view field) { noteNeededFiles(field, folder, found, recorded); });
   if (source.failed()) return failWithSystemError(projectFile, source.error(), failure);
   return true;
 }

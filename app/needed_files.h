@@ -41,12 +41,16 @@ struct NeededFiles {
 // kProjectFolderMacro) through another separator to a file that is there,
 // with no "." or ".." step. Files the build makes ("Debug\motor.abs") are
 // not there yet, nor are names the IDE fills in ("$(FILELEAF).obj").
-void noteNeededFiles(std::string_view field, const FolderPattern& folder, NeededFiles* found);
+// `recorded` is the folder as a moved workspace recorded it: its paths are
+// found under `folder`.
+void noteNeededFiles(std::string_view field, const FolderPattern& folder, NeededFiles* found,
+                     const FolderPattern& recorded = FolderPattern(""));
 
 // Reads the project file field by field and notes its needed files. On
 // failure names the project file.
 bool readNeededFiles(const ByteString& projectFile, const FolderPattern& folder,
-                     NeededFiles* found, Failure* failure);
+                     NeededFiles* found, Failure* failure,
+                     const FolderPattern& recorded = FolderPattern(""));
 
 // The session files the project file's "[SESSIONS]" section names (the
 // lines after it up to the next "[...]" line, each a path, absolute or
