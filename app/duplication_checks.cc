@@ -1,6 +1,7 @@
 #include "app/duplication_checks.h"
 
 #include "app/folder_copy.h"
+#include "app/moved_workspace.h"
 #include "app/needed_files.h"
 #include "app/path_rules.h"
 #include "app/project_file_rewrite.h"
@@ -32,7 +33,7 @@ bool roomForTheRun(const DuplicationPlan& plan, PhaseFailure* failure) {
   // "drive_with_a_long_name" grows with each reference to the folder.
   std::uint64_t newProjectFile = 0;
   Failure unread;
-  if (!rewrittenSize(plan.source.projectFile, renamingOf(plan.source, plan.newName, plan.newFolder),
+  if (!rewrittenSize(plan.source.projectFile, renamingOf(plan),
                      &newProjectFile, &unread)) {
     static_cast<Failure&>(*failure) = unread;
     failure->phase = Phase::ProjectFile;
@@ -133,6 +134,10 @@ bool placeWorkingFiles(DuplicationPlan* plan, PhaseFailure* failure) {
 // and its session files.
 bool readProjectFile(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* failure) {
   const ProjectEntry& source = plan->source;
+  // A project at a drive's root ("T:\") names its files as every path on
+  // the drive starts: its references cannot be told from the others.
+  if (endsWithSeparator(source.folder))
+    return fail(Phase::ProjectFile, source.folder, kReasonProjectAtRoot, failure);
   if (!projectFileEditable(source.projectFile, failure)) return false;
   if (!liesDirectlyInFolder(source.projectFile, source.folder))
     return fail(Phase::ProjectFile, source.projectFile, kReasonOutsideFolder, failure);
@@ -157,6 +162,10 @@ bool readProjectFile(bool sectionClosed, DuplicationPlan* plan, PhaseFailure* fa
 bool listTheCopy(DuplicationPlan* plan, PhaseFailure* failure) {
   const ProjectEntry& source = plan->source;
   const WorkingFiles& working = plan->working;
+  // xcopy /E into a folder inside the tree it copies would copy the copy.
+  ByteString inside;
+  if (plan->copySubfolders && placeUnder(plan->newFolder, source.folder, source.folder, &inside))
+    return fail(Phase::Copy, plan->newFolder, kReasonCopyIntoItself, failure);
   ByteString unlisted = source.folder;
   if (plan->copySubfolders
           ? !filesTheTreeCopyBrings(source.folder, &plan->copiedFiles, &plan->copiedFolders,

@@ -167,6 +167,24 @@ TEST(DuplicationChecks, ANameThatTakesAWorkingFilesPlaceIsTaken) {
 
 // Started from inside the source folder, the batch file lies among the
 // files the copy takes; the copy keeps none of it.
+// A project at a drive's root names its files as every path of the drive
+// starts, so no reference could be told from the others: it is refused
+// before anything is written, with its reason.
+TEST(DuplicationChecks, AProjectAtADrivesRootIsRefused) {
+  SmallWorkspace ws;
+  std::string workspace = ws.originalWorkspace;
+  const std::string row = "\"root\" \"T:\\\" \"T:\\root.hwp\" 1 \r\n";
+  workspace.insert(workspace.find("[INFORMATION]"), row);
+  ws.folder.write("ws01.hws", workspace);
+  RunOutcome outcome = ws.run(ws.workspaceAnswer() + "4\r\ndrive\r\n");
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_TRUE(testing_support::endsWith(
+      outcome.output, line("T:\\") + line(kReasonProjectAtRoot) + line(kProjectFileFailed)))
+      << outcome.output;
+  EXPECT_FALSE(ws.folder.exists("drive"));
+  EXPECT_BYTES(workspace, ws.folder.read("ws01.hws"));
+}
+
 TEST(DuplicationChecks, StartedFromTheSourceFolderTheCopyHoldsNoBatchFile) {
   SmallWorkspace ws;
   const std::string source = ws.folder.file("motor");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/moved_workspace.h"
 #include "app/path_rules.h"
 #include "app/working_files.h"
 #include "platform/platform.h"
@@ -214,10 +215,12 @@ CopyRun runBatchCopy(const DuplicationPlan& plan, Failure* failure) {
     copy = runShellOpen(batchFile, from, to, failure);
   else
     failWithSystemError(batchFile, writer->error(), failure);
-  // Started from inside the source folder, the copy took the batch file
-  // along: that copy is this run's too.
-  if (samePathAsWindows(folderOf(batchFile), folderOf(from + separatorUsedBy(from))))
-    removeMadeFile(copiedFilePath(to, batchFile.substr(folderOf(batchFile).size())));
+  // Started from inside the source folder (or, with /s, the tree below
+  // it), the copy took the batch file along: that copy is this run's too.
+  ByteString batchCopy;
+  if (placeUnder(batchFile, from, to, &batchCopy) &&
+      (plan.copySubfolders || samePathAsWindows(folderOf(batchFile), folderOf(from + separatorUsedBy(from)))))
+    removeMadeFile(batchCopy);
   // A batch file that stays would stop every later run: the copy ends
   // here, named by it.
   Failure notRemoved;

@@ -109,12 +109,16 @@ class FirstChange {
 
   // The line and the edited line, each cut to the part around the change.
   std::pair<ByteString, ByteString> excerpts() const {
+    // A reference replaced by a new folder that is its own beginning, at
+    // the line's end ("...\motor" by "...\mot"), differs from no byte
+    // handed on: the edited line ends early, where the change is.
+    const std::size_t at = at_ != ByteString::npos ? at_ : std::min(edited_, line_.size());
     std::size_t start = 0;
-    for (std::size_t next = 0; next < at_ && at_ - next > kContextBytes;
+    for (std::size_t next = 0; next < at && at - next > kContextBytes;
          next = characterEnd(line_, next))
       start = characterEnd(line_, next);
     const ByteString lead = start > 0 ? "..." : "";
-    const std::string_view common = line_.substr(start, at_ - start);
+    const std::string_view common = line_.substr(start, at - start);
     return {lead + cut(line_.substr(start)),
             lead + cut(ByteString(common) + tail_)};
   }
@@ -196,8 +200,7 @@ bool printPreview(const DuplicationPlan& plan, PhaseFailure* failure) {
   ProjectFilePreview projectFile;
   failure->phase = Phase::ProjectFile;
   if (!previewProjectFile(plan.source.projectFile,
-                          renamingOf(plan.source, plan.newName, plan.newFolder,
-                                     plan.sourceFolderAsRecorded),
+                          renamingOf(plan),
                           &projectFile, failure))
     return false;
   printLine(kPreviewReferences + numberText(projectFile.references) + kPreviewReferenceCount +

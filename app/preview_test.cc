@@ -88,6 +88,26 @@ TEST_F(PreviewTest, EachFileOfACommaListIsNamed) {
   EXPECT_EQ((std::vector<std::string>{util, io}), neededAsWritten());
 }
 
+// A new folder that is the old one's beginning ("...\motor" as
+// "...\mot"), replaced at the line's end, differs from no byte after it:
+// the line is still shown, around where the edited one ends.
+TEST_F(PreviewTest, ANewFolderThatBeginsTheOldOneAtTheLineEnd) {
+  folder.write(std::string("motor") + kSeparator + "motor.hwp", "IncludeDir=" + from + "\r\n");
+  const std::string shorter = from.substr(0, from.size() - 2);
+  ProjectFilePreview preview;
+  ASSERT_TRUE(previewProjectFile(
+      sourceFile(), renamingOf({"motor", from, from + kSeparator + "motor.hwp"}, "mot", shorter),
+      &preview, &failure));
+  EXPECT_EQ(1u, preview.references);
+  ASSERT_EQ(1u, preview.firstLines.size());
+  // Shown up to the end of each, from a little before the change.
+  const std::string& before = preview.firstLines[0].first;
+  const std::string& after = preview.firstLines[0].second;
+  EXPECT_TRUE(testing_support::endsWith(before, from.substr(from.size() - 12))) << before;
+  EXPECT_TRUE(testing_support::endsWith(after, shorter.substr(shorter.size() - 10))) << after;
+  EXPECT_EQ(before.size(), after.size() + 2);
+}
+
 TEST_F(PreviewTest, AnUnreadableProjectFileIsNamed) {
   ProjectFilePreview preview;
   EXPECT_FALSE(previewProjectFile(sourceFile(), renaming(), &preview, &failure));

@@ -83,6 +83,10 @@ ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName
           FolderPattern(sourceFolderAsRecorded)};
 }
 
+ProjectRenaming renamingOf(const DuplicationPlan& plan) {
+  return renamingOf(plan.source, plan.newName, plan.newFolder, plan.sourceFolderAsRecorded);
+}
+
 std::size_t nextFolderReference(std::string_view field, const FolderPattern& folder,
                                std::size_t from) {
   std::size_t character = from;  // a character of the field starts here

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/duplication_plan.h"
 #include "app/folder_pattern.h"
 #include "app/phase_failure.h"
 #include "app/workspace_format.h"
@@ -49,6 +50,10 @@ struct ProjectRenaming {
 ProjectRenaming renamingOf(const ProjectEntry& source, const ByteString& newName,
                            const ByteString& newFolder,
                            const ByteString& sourceFolderAsRecorded = ByteString());
+// The same for the plan's source, new name and folder, and its folder as a
+// moved workspace recorded it: what the rewrite, the room check and the
+// preview all replace.
+ProjectRenaming renamingOf(const DuplicationPlan& plan);
 
 // Where the references to `folder` in the field start: each occurrence, in
 // any letter case and with either separator, that starts a character, is

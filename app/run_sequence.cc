@@ -288,8 +288,7 @@ void Dialogue::duplicate(DuplicationPlan& plan) {
 
   printLine(kHeaderProjectFile);
   if (!rewriteProjectFile(plan.source.projectFile, plan.newProjectFile,
-                          renamingOf(plan.source, plan.newName, plan.newFolder,
-                                     plan.sourceFolderAsRecorded),
+                          renamingOf(plan),
                           &failure))
     failAndTakeBack(plan, failure, Phase::ProjectFile);
   if (!rewriteSessionFiles(plan, &failure)) failAndTakeBack(plan, failure, Phase::ProjectFile);

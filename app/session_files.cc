@@ -21,15 +21,14 @@ const char* lineEndText(LineEnd end) {
 }
 
 bool rewriteSessionFile(const ByteString& sourceFile, const ByteString& newFile,
-                        const FolderPattern& folder, const ByteString& newFolder,
-                        Failure* failure) {
+                        const ProjectRenaming& renaming, Failure* failure) {
   FileReader source(sourceFile);
   if (!source.isOpen()) return failWithSystemError(sourceFile, source.error(), failure);
   FileWriter written(newFile, FileWriter::Create::Always);
   ByteString line;
   LineEnd end = LineEnd::None;
   while (written.isOpen() && source.readLine(&line, &end)) {
-    replaceFolderEverywhere(line, folder, newFolder);
+    replaceFolderEverywhere(line, renaming.oldFolder, renaming.recordedFolder, renaming.newFolder);
     line += lineEndText(end);
     if (!written.write(line)) break;
   }
@@ -60,10 +59,11 @@ bool countFolderReferences(const ByteString& file, const FolderPattern& folder,
 }
 
 bool rewriteSessionFiles(const DuplicationPlan& plan, Failure* failure) {
-  const FolderPattern folder(plan.source.folder);
+  // The folder in either form of a moved workspace, as in the project file;
+  // the project's name stays.
+  const ProjectRenaming renaming = renamingOf(plan);
   for (const ByteString& session : plan.sessionFiles)
-    if (!rewriteSessionFile(session, placeInCopy(plan, session), folder, plan.newFolder, failure))
-      return false;
+    if (!rewriteSessionFile(session, placeInCopy(plan, session), renaming, failure)) return false;
   return true;
 }
 

@@ -164,6 +164,33 @@ TEST_F(SubfoldersTest, ThePreviewNamesTheNeededFilesTheFoldersLeftOutAndTheTextF
   EXPECT_FALSE(ws.folder.exists("drive"));
 }
 
+// With /s, a new folder inside the tree the copy takes would be copied
+// into itself: a project whose folder is the workspace's own is refused
+// with /s, before anything is written, and copied without it.
+TEST(SubfolderChecks, ANewFolderInsideTheTreeIsRefusedWithSlashS) {
+  SmallWorkspace ws;
+  std::string workspace = ws.originalWorkspace;
+  const std::string folder = ws.folder.path().substr(0, ws.folder.path().size() - 1);
+  ws.folder.write("top.hwp", "\"top\"\r\n");
+  const std::string row = "\"top\" \"" + folder + "\" \"" + ws.folder.file("top.hwp") + "\" 1 \r\n";
+  workspace.insert(workspace.find("[INFORMATION]"), row);
+  ws.folder.write("ws01.hws", workspace);
+  givenArguments = {ws.workspacePath(), "4", "drive", "/s"};
+  RunOutcome outcome = testing_support::runDialogueWith("", ws.work.path(), [] {
+    sys().commandLineArguments = [](std::vector<std::string>* out) {
+      *out = givenArguments;
+      return true;
+    };
+  });
+  EXPECT_EQ(kExitFailed, outcome.exitCode);
+  EXPECT_TRUE(testing_support::endsWith(outcome.output, line(ws.folder.file("drive")) +
+                                                            line(kReasonCopyIntoItself) +
+                                                            line(kCopyFailed)))
+      << outcome.output;
+  EXPECT_FALSE(ws.folder.exists("drive"));
+  EXPECT_BYTES(workspace, ws.folder.read("ws01.hws"));
+}
+
 TEST(SubfolderSwitches, TheBatchLineCarriesThemAndTheCopyChildReadsThem) {
   const std::string line =
       "\"%HWSDUP_XCOPY%\" /y \"%HWSDUP_FROM%\" \"%HWSDUP_TO%\\\" <nul\r\n";

@@ -68,7 +68,8 @@ bool FileReader::readLine(ByteString* line, LineEnd* end) {
     // A line longer than what is read ahead gets room for the rest of the
     // file at once: growing it step by step would hold it twice while it
     // moves, and the room it does not fill is never touched.
-    if (!lf && sizeKnown_ && line->size() + take > line->capacity())
+    if (!lf && sizeKnown_ && line->size() + take >= kReadAheadBytes &&
+        line->size() + take > line->capacity())
       line->reserve(line->size() + take + (size_ - std::min(position_, size_)));
     line->append(reinterpret_cast<const char*>(from), take);
     next_ += take;

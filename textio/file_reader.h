@@ -1,8 +1,8 @@
 // Reading a text file a line at a time. The reader owns its file and its
 // buffer and closes the file when it goes.
 //
-// While it is open the file may be read by others too, but not written,
-// moved or deleted (see createFile in platform/platform.h).
+// While it is open the file may be read by others too, but not written
+// (see createFile in platform/platform.h): its size when opened is its end.
 #ifndef HWSDUP_TEXTIO_FILE_READER_H
 #define HWSDUP_TEXTIO_FILE_READER_H
 
