@@ -21,8 +21,8 @@ namespace {
 ByteString numberText(std::size_t number) { return numberToText(static_cast<double>(number)); }
 
 // Each subfolder of the source folder that the copy leaves out, with the
-// count and bytes of the files in it and below it ("Debug 12 個 340,112
-// バイト"); none with /s.
+// count and bytes of the files in it and below it ("Debug 12" kPreviewFolderCount
+// "340,112" kPreviewFolderBytes); none with /s.
 bool printFoldersLeftOut(const DuplicationPlan& plan, Failure* failure) {
   if (plan.copySubfolders) return true;
   std::vector<FolderEntry> entries;
